@@ -1,0 +1,133 @@
+#include "dice/dicetable.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "dice/rolls.h"
+
+DiceTable::DiceTable(const ProgramSettings& settings, char decimalSeparator,
+                     MessageSink showMessage)
+    : settings_(settings), decimalSeparator_(decimalSeparator), showMessage_(std::move(showMessage)) {}
+
+std::optional<FieldNumber> DiceTable::CommandNumber(Field field) {
+    std::string& text = fields.Text(field);
+    if (text.empty()) {
+        text = InfoOf(field).defaultText;
+    }
+    auto number = ReadFieldNumber(text, decimalSeparator_);
+    if (!number) {
+        showMessage_(kNotNumericMessage, InfoOf(field).validationTitle);
+    }
+    return number;
+}
+
+void DiceTable::RollCommand() {
+    panel.ClearResults();
+    if (fields.txtAnzW6.empty()) {
+        return;
+    }
+    const auto w6 = CommandNumber(Field::AnzW6);
+    if (!w6) {
+        return;
+    }
+    if (w6->value > 0) {
+        const auto pool = CommandNumber(Field::Pool);
+        if (!pool) {
+            return;
+        }
+        const auto mw = CommandNumber(Field::MW);
+        if (!mw) {
+            return;
+        }
+        RollStandard(panel, settings_, mw->rounded, w6->rounded, pool->rounded);
+        fields.KarmaEnabled = true;
+        return;
+    }
+    const auto count = CommandNumber(Field::UDCount);
+    if (!count) {
+        return;
+    }
+    if (count->value > 0) {
+        const auto sides = CommandNumber(Field::UDSides);
+        if (sides) {
+            RollOtherDice(panel, sides->rounded, count->rounded);
+        }
+        return;
+    }
+    showMessage_(kNoDiceMessage, kNoDiceTitle);
+}
+
+void DiceTable::KarmaCommand() {
+    panel.lblFailure = false;
+    panel.lblNoDiceSuccess = false;
+    const auto w6 = CommandNumber(Field::AnzW6);
+    const auto pool = w6 ? CommandNumber(Field::Pool) : std::nullopt;
+    const auto mw = pool ? CommandNumber(Field::MW) : std::nullopt;
+    if (!mw) {
+        return;
+    }
+    // The menus can raise or lower a count after the roll; a group with more successes than
+    // dice has nothing left to roll, and must not cancel out dice that did fail in the other.
+    const auto failed = [](std::int16_t count, const std::string& successes) {
+        return static_cast<std::int16_t>(std::max(0LL, count - ReadPanelCount(successes)));
+    };
+    const std::int16_t diceToRoll = failed(w6->rounded, panel.lblSuccessDice);
+    const std::int16_t poolToRoll = failed(pool->rounded, panel.lblSuccessPool);
+    if (diceToRoll + poolToRoll == 0) {
+        showMessage_(kAllSuccessesMessage, kKarmaTitle);
+        return;
+    }
+    RollKarma(panel, mw->rounded, diceToRoll, poolToRoll);
+}
+
+void DiceTable::InitiativeCommand() {
+    fields.KarmaEnabled = false;
+    panel.ClearResults();
+    RollInitiative(panel, settings_);
+}
+
+void DiceTable::ResetOtherFamily(Field touched) {
+    if (InfoOf(touched).family == FieldFamily::Shadowrun) {
+        fields.txtUDCount = "0";
+        fields.txtUDSides = "0";
+    } else {
+        fields.txtAnzW6 = "0";
+        fields.txtPool = "0";
+        fields.txtMW = "4";
+    }
+}
+
+void DiceTable::FieldEntered(Field field) {
+    fields.KarmaEnabled = false;
+    fields.Text(field).clear();
+    ResetOtherFamily(field);
+}
+
+bool DiceTable::ValidateField(Field field) {
+    std::string& text = fields.Text(field);
+    if (text.empty()) {
+        text = InfoOf(field).defaultText;
+        return true;
+    }
+    if (!ReadFieldNumber(text, decimalSeparator_)) {
+        showMessage_(kNotNumericMessage, InfoOf(field).validationTitle);
+        return false;
+    }
+    return true;
+}
+
+void DiceTable::QuickButton(Field field, int index) {
+    fields.KarmaEnabled = false;
+    std::string& text = fields.Text(field);
+    if (index == 0) {
+        text = "0";
+    } else {
+        const auto number = ReadFieldNumber(text, decimalSeparator_);
+        const double sum = (number ? number->value : 0.0) + index;
+        // Stop at the largest count rather than write a number no field accepts.
+        constexpr double kLargest = std::numeric_limits<std::int16_t>::max();
+        text = FormatFieldNumber(std::min(sum, kLargest), decimalSeparator_);
+    }
+    ResetOtherFamily(field);
+}

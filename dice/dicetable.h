@@ -1,0 +1,60 @@
+#pragma once
+
+// What the main window's handlers do, without the widgets: the Roll, Karma and Initiative
+// commands, the entry fields' focus and validation rules, the quick buttons and the menu
+// "&Würfel". The window copies its texts into `fields`, calls one of these, and shows `panel`.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "dice/entryfields.h"
+#include "dice/fieldnumber.h"
+#include "dice/resultpanel.h"
+#include "settings/programsettings.h"
+
+// Shows a message with one OK button: the program's only way of telling the user anything.
+using MessageSink = std::function<void(const std::string& text, const std::string& title)>;
+
+inline constexpr char kNotNumericMessage[] = "Keine numerische Eingabe!";
+inline constexpr char kNoDiceMessage[] = "Keine Würfelanzahl angegeben!";
+inline constexpr char kNoDiceTitle[] = "Würfelanzahl";
+inline constexpr char kAllSuccessesMessage[] = "Alle Würfel sind Erfolge!";
+inline constexpr char kKarmaTitle[] = "Karma";
+
+class DiceTable {
+public:
+    DiceTable(const ProgramSettings& settings, char decimalSeparator, MessageSink showMessage);
+
+    EntryFields fields;
+    ResultPanel panel;
+
+    void RollCommand();
+    void KarmaCommand();
+    void InitiativeCommand();
+
+    // Focus moved into a field: Karma off, the field empties, the other family resets.
+    void FieldEntered(Field field);
+    // Before the focus leaves a field: an empty text becomes the default. Returns false, after
+    // telling the user, when the text is no number and the focus has to stay.
+    [[nodiscard]] bool ValidateField(Field field);
+    // Quick button 0 to 5: "0", or the field plus the index.
+    void QuickButton(Field field, int index);
+
+    // The menu "&Würfel" sets only its own field and leaves the Karma command as it is.
+    void MenuW6(int index) { fields.txtAnzW6 = std::to_string(index + 1); }
+    void MenuW6p(int index) { fields.txtPool = std::to_string(index + 1); }
+    void MenuMW(int index) { fields.txtMW = std::to_string(index + 2); }
+
+    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+
+private:
+    // A field as a command reads it: an empty one first gets its default, as leaving it would.
+    // Empty when the text is no number; the user has then been told.
+    std::optional<FieldNumber> CommandNumber(Field field);
+    void ResetOtherFamily(Field touched);
+
+    const ProgramSettings& settings_;
+    char decimalSeparator_;
+    MessageSink showMessage_;
+};

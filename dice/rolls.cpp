@@ -1,0 +1,90 @@
+#include "dice/rolls.h"
+
+#include "dice/fieldnumber.h"
+#include "dice/wuerfel.h"
+
+namespace {
+
+DiceList RollSorted(std::int16_t count, std::int16_t sides, bool exploding) {
+    DiceList list = RollDice(count, sides, exploding);
+    SortDescending(list);
+    return list;
+}
+
+// Results, successes and ones of one group (W6 or pool).
+struct GroupTexts {
+    std::string& results;
+    std::string& successes;
+    std::string& ones;
+};
+
+void WriteGroup(const GroupTexts& texts, const DiceList& list, std::int16_t mw,
+                long long earlierSuccesses) {
+    texts.results = FormatResults(list);
+    texts.successes = std::to_string(CountSuccesses(list, mw) + earlierSuccesses);
+    texts.ones = std::to_string(CountOnes(list));
+}
+
+void WriteTotalResults(ResultPanel& panel, const DiceList& dice, const DiceList& pool) {
+    DiceList total = CombineResults(dice, pool);
+    SortDescending(total);
+    panel.lblResultsTotal = FormatResults(total);
+}
+
+GroupTexts DiceTexts(ResultPanel& panel) {
+    return {panel.lblResultsDice, panel.lblSuccessDice, panel.lblOnesDice};
+}
+
+GroupTexts PoolTexts(ResultPanel& panel) {
+    return {panel.lblResultsPool, panel.lblSuccessPool, panel.lblOnesPool};
+}
+
+}  // namespace
+
+void RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int16_t mw,
+                  std::int16_t w6Count, std::int16_t poolCount) {
+    const DiceList dice = RollSorted(w6Count, 6, true);
+    WriteGroup(DiceTexts(panel), dice, mw, 0);
+    const DiceList pool = RollSorted(poolCount, 6, true);
+    WriteGroup(PoolTexts(panel), pool, mw, 0);
+
+    WriteTotalResults(panel, dice, pool);
+    panel.lblSuccessTotal = std::to_string(CountSuccesses(dice, mw) + CountSuccesses(pool, mw));
+    panel.lblOnesTotal = std::to_string(CountOnes(dice) + CountOnes(pool));
+
+    panel.CheckPatzer(w6Count, poolCount, settings.PatzerOption);
+    panel.CheckPoolOnly();
+}
+
+void RollOtherDice(ResultPanel& panel, std::int16_t sides, std::int16_t count) {
+    panel.lblResultsDice = FormatResults(RollSorted(count, sides, false));
+    panel.lblResultsTotal = panel.lblResultsDice;
+}
+
+void RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRoll,
+               std::int16_t poolToRoll) {
+    DiceList dice;
+    if (diceToRoll >= 1) {
+        dice = RollSorted(diceToRoll, 6, true);
+        WriteGroup(DiceTexts(panel), dice, mw, ReadPanelCount(panel.lblSuccessDice));
+    }
+    DiceList pool;
+    if (poolToRoll >= 1) {
+        pool = RollSorted(poolToRoll, 6, true);
+        WriteGroup(PoolTexts(panel), pool, mw, ReadPanelCount(panel.lblSuccessPool));
+    }
+    if (diceToRoll < 1 && poolToRoll < 1) {
+        return;
+    }
+    WriteTotalResults(panel, dice, pool);
+    panel.lblSuccessTotal = std::to_string(CountSuccesses(dice, mw) + CountSuccesses(pool, mw) +
+                                           ReadPanelCount(panel.lblSuccessTotal));
+    panel.lblOnesTotal = std::to_string(CountOnes(dice) + CountOnes(pool));
+}
+
+void RollInitiative(ResultPanel& panel, const ProgramSettings& settings) {
+    // Initiative dice neither explode nor are sorted; only their sum matters.
+    const DiceList dice = RollDice(settings.Iniwuerfel, 6, false);
+    panel.lblResultsDice = std::to_string(settings.Reaktion + SumResults(dice));
+    panel.lblResultsTotal = panel.lblResultsDice;
+}
