@@ -1,0 +1,86 @@
+#include "ui/fieldguard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <utility>
+
+FieldGuard::FieldGuard(QWidget* window, Validator validator)
+    : QObject(window), window_(window), validator_(std::move(validator)) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &FieldGuard::onFocusChanged);
+}
+
+FieldGuard::~FieldGuard() {
+    qApp->removeEventFilter(this);
+}
+
+void FieldGuard::addField(QLineEdit* field) {
+    fields_.append(field);
+}
+
+bool FieldGuard::isMine(QWidget* widget) const {
+    return widget != nullptr && widget->window() == window_;
+}
+
+QLineEdit* FieldGuard::fieldOf(QWidget* widget) const {
+    for (QLineEdit* field : fields_) {
+        if (field == widget) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+bool FieldGuard::validateCurrent() {
+    if (current_ == nullptr || validating_) {
+        return true;
+    }
+    validating_ = true;  // the validator's message box must not validate again
+    const bool accepted = validator_(current_);
+    validating_ = false;
+    return accepted;
+}
+
+bool FieldGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType() || current_ == nullptr || !current_->hasFocus()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const bool takesFocus = isMine(widget) && widget != current_ && widget->isEnabled() &&
+                                    (widget->focusPolicy() & Qt::ClickFocus) != 0;
+            return takesFocus && !validateCurrent();
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            return tab && widget == current_ && !validateCurrent();
+        }
+        default:
+            return false;
+    }
+}
+
+void FieldGuard::onFocusChanged(QWidget* old, QWidget* now) {
+    if (!isMine(now)) {
+        return;  // another window or a message box: the field keeps its place
+    }
+    // A focus move the event filter did not see (set by the program) still validates; a refusal
+    // then puts the focus back.
+    if (old != nullptr && old == current_ && now != current_ && !validateCurrent()) {
+        current_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QLineEdit* field = fieldOf(now);
+    if (field == current_) {
+        return;  // back in the same field after a message box or another window
+    }
+    current_ = field;
+    if (field != nullptr) {
+        emit entered(field);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Gives a window's entry fields the two events its handlers are written against:
+//  - "entered": the focus moved to a field from elsewhere in the window (not when the window
+//    becomes active again after a message box or another window);
+//  - "validate": before the focus leaves a field by Tab or by a click on something that takes
+//    the focus. A validator that says no keeps the focus and cancels the Tab or the click.
+// Enter and menu shortcuts move no focus, so they validate nothing.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+class FieldGuard : public QObject {
+    Q_OBJECT
+
+public:
+    using Validator = std::function<bool(QLineEdit* field)>;
+
+    FieldGuard(QWidget* window, Validator validator);
+    ~FieldGuard() override;
+
+    void addField(QLineEdit* field);
+
+signals:
+    void entered(QLineEdit* field);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onFocusChanged(QWidget* old, QWidget* now);
+    [[nodiscard]] bool isMine(QWidget* widget) const;
+    [[nodiscard]] QLineEdit* fieldOf(QWidget* widget) const;
+    [[nodiscard]] bool validateCurrent();
+
+    QWidget* window_;
+    Validator validator_;
+    QList<QLineEdit*> fields_;
+    QPointer<QLineEdit> current_;  // the field the focus is in, as far as this window goes
+    bool validating_ = false;
+};

@@ -1,0 +1,421 @@
+#include "ui/mainwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "ui/aboutwindow.h"
+#include "ui/buildinfo.h"
+#include "ui/fieldguard.h"
+#include "ui/look.h"
+#include "ui/optionswindow.h"
+#include "ui/pictures.h"
+#include "ui/showmessage.h"
+
+namespace {
+
+constexpr QSize kClientSize(313, 368);
+
+QGroupBox* AddFrame(QWidget* parent, const char* name, const QString& caption, QRect place) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(place);
+    return frame;
+}
+
+// A caption label, shrunk where the system's font runs wider than the layout allows.
+QLabel* AddCaption(QWidget* parent, const QString& text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    ShrinkFontToFit(label, text, place.width());
+    return label;
+}
+
+QLabel* AddResult(QWidget* parent, const char* name, const QString& accessibleName, QRect place,
+                  bool centred) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Base);
+    label->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAccessibleName(accessibleName);
+    return label;
+}
+
+QLabel* AddIndicator(QWidget* parent, const char* name, int index, const QString& caption,
+                     QRect place, bool centred) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setProperty("index", index);
+    label->setGeometry(place);
+    label->setFont(ProgramFont("Arial Black", 9.75, true));
+    ShrinkFontToFit(label, caption, place.width() - 2);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    label->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    label->hide();
+    return label;
+}
+
+void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
+    const QString value = FromEngine(text);
+    if (edit->text() != value) {
+        edit->setText(value);
+    }
+}
+
+void ShowResult(QLabel* label, const std::string& text) {
+    const QString value = FromEngine(text);
+    label->setText(value);
+    label->setToolTip(value);  // long lists do not fit the box
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramSettings& settings, QWidget* parent)
+    : QMainWindow(parent),
+      settings_(settings),
+      table_(settings, DecimalSeparator(), [](const std::string& text, const std::string& title) {
+          ShowMessage(FromEngine(text), FromEngine(title));
+      }) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QLatin1String(kProgramTitle));
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientSize);
+    setCentralWidget(client);
+
+    guard_ = new FieldGuard(this, [this](QLineEdit* field) { return fieldValidate(field); });
+    connect(guard_, &FieldGuard::entered, this, &MainWindow::fieldEntered);
+
+    buildResultPanel(client);
+    buildRollArea(client);
+    buildMenus();
+    setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+
+    // Load: the Patzer rule, the view in front and the initiative values; indicators off.
+    table_.panel.ShowView(ReadMainWindowSettings(settings_, DecimalSeparator()));
+    table_.panel.lblFailure = false;
+    table_.panel.lblNoDiceSuccess = false;
+    copyOut();
+}
+
+MainWindow::~MainWindow() = default;
+
+OptionsWindow* MainWindow::optionsWindow() const {
+    return options_;
+}
+
+AboutWindow* MainWindow::aboutWindow() const {
+    return about_;
+}
+
+void MainWindow::buildResultPanel(QWidget* client) {
+    const QRect place(8, 8, 297, 113);
+
+    fraResultsTotal_ = AddFrame(client, "fraResultsTotal", tr("Ergebnis"), place);
+    QWidget* total = fraResultsTotal_;
+    AddCaption(total, tr("Erfolge"), {8, 16, 40, 17});
+    lblSuccessTotal_ = AddResult(total, "lblSuccessTotal", tr("Erfolge"), {48, 16, 25, 17}, true);
+    AddCaption(total, tr("Einsen"), {88, 16, 40, 17});
+    lblOnesTotal_ = AddResult(total, "lblOnesTotal", tr("Einsen"), {128, 16, 25, 17}, true);
+    lblNoDiceSuccess_[1] = AddIndicator(total, "lblNoDiceSuccess", 1, tr("Nur Poolerfolge"),
+                                        {160, 8, 129, 17}, false);
+    lblFailure_[0] = AddIndicator(total, "lblFailure", 0, tr("Patzer"), {192, 32, 57, 17}, true);
+    AddCaption(total, tr("Ergebnisse"), {8, 40, 100, 17});
+    lblResultsTotal_ =
+        AddResult(total, "lblResultsTotal", tr("Ergebnisse"), {8, 56, 281, 49}, false);
+    lblResultsTotal_->setWordWrap(true);
+
+    fraResultsBoth_ = AddFrame(client, "fraResultsBoth", tr("Ergebnis"), place);
+    QWidget* both = fraResultsBoth_;
+    AddCaption(both, tr("Ergebnisse"), {8, 16, 96, 17});
+    AddCaption(both, tr("Erfolge"), {104, 16, 40, 17});
+    lblSuccessDice_ = AddResult(both, "lblSuccessDice", tr("Erfolge"), {144, 16, 25, 17}, true);
+    AddCaption(both, tr("Einsen"), {176, 16, 40, 17});
+    lblOnesDice_ = AddResult(both, "lblOnesDice", tr("Einsen"), {216, 16, 25, 17}, true);
+    lblResultsDice_ = AddResult(both, "lblResultsDice", tr("Ergebnisse"), {8, 32, 281, 17}, false);
+    AddCaption(both, tr("Ergebnisse - Pool"), {8, 56, 96, 17});
+    AddCaption(both, tr("Erfolge"), {104, 56, 40, 17});
+    lblSuccessPool_ =
+        AddResult(both, "lblSuccessPool", tr("Erfolge - Pool"), {144, 56, 25, 17}, true);
+    AddCaption(both, tr("Einsen"), {176, 56, 40, 17});
+    lblOnesPool_ = AddResult(both, "lblOnesPool", tr("Einsen - Pool"), {216, 56, 25, 17}, true);
+    lblResultsPool_ =
+        AddResult(both, "lblResultsPool", tr("Ergebnisse - Pool"), {8, 72, 281, 17}, false);
+    lblNoDiceSuccess_[0] = AddIndicator(both, "lblNoDiceSuccess", 0, tr("Nur Poolerfolge"),
+                                        {8, 88, 193, 17}, false);
+    lblFailure_[1] = AddIndicator(both, "lblFailure", 1, tr("Patzer"), {232, 88, 57, 17}, true);
+}
+
+void MainWindow::buildRollArea(QWidget* client) {
+    QGroupBox* rollType =
+        AddFrame(client, "frmRollType", tr("Würfelvarianten"), {8, 128, 297, 233});
+    QGroupBox* shadowrun =
+        AddFrame(rollType, "frmQuickChange", tr("Shadowrun"), {8, 16, 137, 209});
+    buildEntryGroup(shadowrun, Field::AnzW6, "frmW6", "cmdAddW6", {8, 16});
+    buildEntryGroup(shadowrun, Field::Pool, "frmPool", "cmdAddPool", {8, 80});
+    buildEntryGroup(shadowrun, Field::MW, "frmAddMW", "cmdAddMW", {8, 144});
+    QGroupBox* other = AddFrame(rollType, "frmOtherDice", tr("Sonstige"), {152, 16, 137, 145});
+    buildEntryGroup(other, Field::UDSides, "Frame1", "cmdAddUDS", {8, 16});
+    buildEntryGroup(other, Field::UDCount, "Anzahl", "cmdAddUDC", {8, 80});
+
+    cmdRoll_ = new QPushButton(rollType);
+    cmdRoll_->setObjectName(QStringLiteral("cmdRoll"));
+    cmdRoll_->setGeometry(152, 168, 137, 33);
+    cmdRoll_->setIcon(QIcon(RenderPicture(QStringLiteral("roll"), {120, 32}, devicePixelRatioF())));
+    cmdRoll_->setIconSize({120, 32});
+    cmdRoll_->setAccessibleName(tr("Würfeln"));
+    cmdRoll_->setToolTip(tr("Würfeln (Enter)"));
+    cmdRoll_->setDefault(true);
+    connect(cmdRoll_, &QPushButton::clicked, this, &MainWindow::cmdRollClicked);
+
+    cmdRollIni_ = new QPushButton(tr("Initiative"), rollType);
+    cmdRollIni_->setObjectName(QStringLiteral("cmdRollIni"));
+    cmdRollIni_->setGeometry(152, 208, 65, 17);
+    connect(cmdRollIni_, &QPushButton::clicked, this, &MainWindow::cmdRollIniClicked);
+
+    cmdRollKarma_ = new QPushButton(tr("Karma"), rollType);
+    cmdRollKarma_->setObjectName(QStringLiteral("cmdRollKarma"));
+    cmdRollKarma_->setGeometry(224, 208, 65, 17);
+    cmdRollKarma_->setEnabled(false);
+    connect(cmdRollKarma_, &QPushButton::clicked, this, &MainWindow::cmdRollKarmaClicked);
+
+    // Enter on a focused button presses that button, as it does in a dialog.
+    for (QPushButton* button : {cmdRoll_, cmdRollIni_, cmdRollKarma_}) {
+        button->setAutoDefault(true);
+        ShrinkFontToFit(button, button->text(), button->width() - 6);
+    }
+
+    QWidget* previous = nullptr;
+    for (QWidget* next : {static_cast<QWidget*>(edit(Field::AnzW6)),
+                          static_cast<QWidget*>(edit(Field::Pool)),
+                          static_cast<QWidget*>(edit(Field::MW)),
+                          static_cast<QWidget*>(edit(Field::UDSides)),
+                          static_cast<QWidget*>(edit(Field::UDCount)),
+                          static_cast<QWidget*>(cmdRoll_), static_cast<QWidget*>(cmdRollIni_),
+                          static_cast<QWidget*>(cmdRollKarma_)}) {
+        if (previous != nullptr) {
+            setTabOrder(previous, next);
+        }
+        previous = next;
+    }
+}
+
+void MainWindow::buildEntryGroup(QWidget* parent, Field field, const char* frameName,
+                                 const char* buttonsName, QPoint at) {
+    const FieldInfo& info = InfoOf(field);
+    QGroupBox* frame = AddFrame(parent, frameName, FromEngine(info.frameCaption),
+                                {at.x(), at.y(), 121, 57});
+
+    auto* text = new QLineEdit(frame);
+    text->setObjectName(QLatin1String(info.controlName));
+    text->setGeometry(88, 24, 25, 19);
+    text->setAlignment(Qt::AlignCenter);
+    text->setAccessibleName(FromEngine(info.frameCaption));
+    text->setText(FromEngine(table_.fields.Text(field)));
+    // Limits typing only: the quick buttons may write longer numbers.
+    text->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("(?s).{0,%1}").arg(info.typingLimit)), text));
+    text->installEventFilter(this);
+    fields_[static_cast<std::size_t>(field)] = text;
+    guard_->addField(text);
+
+    static const char* const kCaptions[] = {"0", "+1", "+2", "+3", "+4", "+5"};
+    for (int index = 0; index < 6; ++index) {
+        auto* button = new QPushButton(QLatin1String(kCaptions[index]), frame);
+        button->setObjectName(QLatin1String(buttonsName));  // one array, told apart by index
+        button->setProperty("index", index);
+        button->setGeometry(8 + 24 * (index % 3), 16 + 16 * (index / 3), 25, 17);
+        button->setFocusPolicy(Qt::ClickFocus);  // not a tab stop, but a click takes the focus
+        button->setAccessibleName(FromEngine(info.frameCaption) + QLatin1Char(' ') +
+                                  QLatin1String(kCaptions[index]));
+        connect(button, &QPushButton::clicked, this,
+                [this, field, index] { quickButtonClicked(field, index); });
+    }
+}
+
+void MainWindow::buildMenus() {
+    QMenu* general = menuBar()->addMenu(tr("&Allgemein"));
+    QAction* settingsItem = general->addAction(tr("&Einstellungen"));
+    settingsItem->setObjectName(QStringLiteral("mnuEinstellungen"));
+    connect(settingsItem, &QAction::triggered, this, &MainWindow::mnuEinstellungenClicked);
+    QAction* quit = general->addAction(tr("&Beenden"));
+    quit->setObjectName(QStringLiteral("mnuBeenden"));
+    connect(quit, &QAction::triggered, this, &MainWindow::close);
+
+    QMenu* dice = menuBar()->addMenu(tr("&Würfel"));
+    struct Group {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        void (DiceTable::*set)(int);
+    };
+    const Group groups[] = {{"mnuW6", Qt::NoModifier, &DiceTable::MenuW6},
+                            {"mnuW6p", Qt::ShiftModifier, &DiceTable::MenuW6p},
+                            {"mnuMW", Qt::ControlModifier, &DiceTable::MenuMW}};
+    for (const Group& group : groups) {
+        if (group.modifiers != Qt::NoModifier) {
+            dice->addSeparator();
+        }
+        for (int index = 0; index < 9; ++index) {
+            const QString caption = group.set == &DiceTable::MenuW6    ? tr("%1W6").arg(index + 1)
+                                    : group.set == &DiceTable::MenuW6p ? tr("%1W6 (Pool)").arg(index + 1)
+                                                                       : tr("MW %1").arg(index + 2);
+            QAction* item = dice->addAction(caption);
+            item->setObjectName(QLatin1String(group.name));
+            item->setProperty("index", index);
+            item->setShortcut(QKeySequence(
+                QKeyCombination(group.modifiers, static_cast<Qt::Key>(Qt::Key_F1 + index))));
+            const auto set = group.set;
+            connect(item, &QAction::triggered, this,
+                    [this, set, index] { run([this, set, index] { (table_.*set)(index); }); });
+        }
+    }
+
+    QMenu* help = menuBar()->addMenu(tr("&Hilfe"));
+    QAction* about = help->addAction(tr("Über \"Trevask &Dice\""));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this, &MainWindow::mnuAboutClicked);
+}
+
+Field MainWindow::fieldOf(const QLineEdit* field) const {
+    for (Field f : kAllFields) {
+        if (edit(f) == field) {
+            return f;
+        }
+    }
+    return Field::AnzW6;
+}
+
+QLineEdit* MainWindow::edit(Field field) const {
+    return fields_[static_cast<std::size_t>(field)];
+}
+
+void MainWindow::run(const std::function<void()>& handler) {
+    copyIn();
+    handler();
+    copyOut();
+}
+
+void MainWindow::copyIn() {
+    for (Field field : kAllFields) {
+        table_.fields.Text(field) = ToEngine(edit(field)->text());
+    }
+    table_.fields.KarmaEnabled = cmdRollKarma_->isEnabled();
+}
+
+void MainWindow::copyOut() {
+    for (Field field : kAllFields) {
+        SetTextIfChanged(edit(field), table_.fields.Text(field));
+    }
+    cmdRollKarma_->setEnabled(table_.fields.KarmaEnabled);
+
+    const ResultPanel& panel = table_.panel;
+    ShowResult(lblResultsDice_, panel.lblResultsDice);
+    ShowResult(lblSuccessDice_, panel.lblSuccessDice);
+    ShowResult(lblOnesDice_, panel.lblOnesDice);
+    ShowResult(lblResultsPool_, panel.lblResultsPool);
+    ShowResult(lblSuccessPool_, panel.lblSuccessPool);
+    ShowResult(lblOnesPool_, panel.lblOnesPool);
+    ShowResult(lblResultsTotal_, panel.lblResultsTotal);
+    ShowResult(lblSuccessTotal_, panel.lblSuccessTotal);
+    ShowResult(lblOnesTotal_, panel.lblOnesTotal);
+    for (QLabel* label : lblFailure_) {
+        label->setVisible(panel.lblFailure);
+    }
+    for (QLabel* label : lblNoDiceSuccess_) {
+        label->setVisible(panel.lblNoDiceSuccess);
+    }
+    fraResultsBoth_->setVisible(panel.divided);
+    fraResultsTotal_->setVisible(!panel.divided);
+}
+
+void MainWindow::ShowView(bool divided) {
+    table_.panel.ShowView(divided);
+    copyOut();
+}
+
+bool MainWindow::isDividedView() const {
+    return table_.panel.divided;
+}
+
+void MainWindow::cmdRollClicked() {
+    run([this] { table_.RollCommand(); });
+}
+
+void MainWindow::cmdRollIniClicked() {
+    run([this] { table_.InitiativeCommand(); });
+}
+
+void MainWindow::cmdRollKarmaClicked() {
+    run([this] { table_.KarmaCommand(); });
+}
+
+void MainWindow::fieldEntered(QLineEdit* field) {
+    run([this, field] { table_.FieldEntered(fieldOf(field)); });
+}
+
+bool MainWindow::fieldValidate(QLineEdit* field) {
+    bool accepted = true;
+    run([this, field, &accepted] { accepted = table_.ValidateField(fieldOf(field)); });
+    return accepted;
+}
+
+void MainWindow::quickButtonClicked(Field field, int index) {
+    run([this, field, index] { table_.QuickButton(field, index); });
+}
+
+void MainWindow::mnuEinstellungenClicked() {
+    if (options_ != nullptr) {
+        return;
+    }
+    options_ = new OptionsWindow(settings_, *this);
+    options_->show();
+}
+
+void MainWindow::mnuAboutClicked() {
+    if (about_ != nullptr) {
+        return;
+    }
+    about_ = new AboutWindow(this);
+    about_->show();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in an entry field presses the default button; the field is not validated.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            qobject_cast<QLineEdit*>(watched) != nullptr) {
+            cmdRoll_->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    for (QWidget* window : {static_cast<QWidget*>(options_.data()),
+                            static_cast<QWidget*>(about_.data())}) {
+        if (window != nullptr) {
+            window->close();
+        }
+    }
+    emit unloading();
+    event->accept();
+}

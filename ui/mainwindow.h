@@ -1,0 +1,102 @@
+#pragma once
+
+// frmMain, the window the player works in.
+//
+// How a key press becomes a filled result panel: F5 is a menu shortcut whose handler calls
+// DiceTable::MenuW6 and copies the W6 text back into txtAnzW6; Enter in any entry field clicks
+// the default button cmdRoll. Every handler works the same way: copy the five field texts and
+// the Karma button's state into the DiceTable (copyIn), call one of its commands, then copy the
+// fields, the nine result texts, the two indicators and the view back onto the widgets
+// (copyOut). The rules live in the DiceTable; this class only binds widgets to it. A FieldGuard
+// supplies the two field events Qt lacks: "focus entered" and "validate before leaving".
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+#include "dice/dicetable.h"
+#include "settings/programsettings.h"
+
+class AboutWindow;
+class FieldGuard;
+class OptionsWindow;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Loading the window reads the settings "Patzer", "ResultDivide", "Reaktion" and
+    // "Iniwuerfel" from the settings file and applies them.
+    explicit MainWindow(ProgramSettings& settings, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Brings the divided (W6 and pool apart) or the combined result view to the front.
+    void ShowView(bool divided);
+    [[nodiscard]] bool isDividedView() const;
+
+    [[nodiscard]] OptionsWindow* optionsWindow() const;
+    [[nodiscard]] AboutWindow* aboutWindow() const;
+
+signals:
+    // The window is unloading: every other window goes with it.
+    void unloading();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildResultPanel(QWidget* client);
+    void buildRollArea(QWidget* client);
+    void buildEntryGroup(QWidget* parent, Field field, const char* frameName,
+                         const char* buttonsName, QPoint at);
+    void buildMenus();
+
+    // Runs one engine handler between copying the widgets in and the results out.
+    void run(const std::function<void()>& handler);
+    void copyIn();
+    void copyOut();
+
+    void cmdRollClicked();
+    void cmdRollIniClicked();
+    void cmdRollKarmaClicked();
+    void fieldEntered(QLineEdit* field);
+    bool fieldValidate(QLineEdit* field);
+    void quickButtonClicked(Field field, int index);
+    void mnuEinstellungenClicked();
+    void mnuAboutClicked();
+
+    [[nodiscard]] Field fieldOf(const QLineEdit* edit) const;
+    [[nodiscard]] QLineEdit* edit(Field field) const;
+
+    ProgramSettings& settings_;
+    DiceTable table_;
+    FieldGuard* guard_ = nullptr;
+
+    std::array<QLineEdit*, 5> fields_{};
+    QGroupBox* fraResultsTotal_ = nullptr;
+    QGroupBox* fraResultsBoth_ = nullptr;
+    QLabel* lblResultsDice_ = nullptr;
+    QLabel* lblSuccessDice_ = nullptr;
+    QLabel* lblOnesDice_ = nullptr;
+    QLabel* lblResultsPool_ = nullptr;
+    QLabel* lblSuccessPool_ = nullptr;
+    QLabel* lblOnesPool_ = nullptr;
+    QLabel* lblResultsTotal_ = nullptr;
+    QLabel* lblSuccessTotal_ = nullptr;
+    QLabel* lblOnesTotal_ = nullptr;
+    std::array<QLabel*, 2> lblFailure_{};
+    std::array<QLabel*, 2> lblNoDiceSuccess_{};
+    QPushButton* cmdRoll_ = nullptr;
+    QPushButton* cmdRollIni_ = nullptr;
+    QPushButton* cmdRollKarma_ = nullptr;
+
+    QPointer<OptionsWindow> options_;
+    QPointer<AboutWindow> about_;
+};

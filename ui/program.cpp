@@ -1,0 +1,47 @@
+#include "ui/program.h"
+
+#include "ui/look.h"
+#include "ui/mainwindow.h"
+#include "ui/splashwindow.h"
+
+Program::Program(const QString& programDir) : programDir_(programDir) {}
+
+Program::~Program() {
+    if (splash_ != nullptr) {
+        splash_->disconnect(this);
+        delete splash_.data();
+    }
+}
+
+SplashWindow* Program::splashWindow() const {
+    return splash_;
+}
+
+void Program::start() {
+    if (!ReadSplashSetting(settings_, ToEngine(programDir_))) {
+        showMainWindow();
+        return;
+    }
+    splash_ = new SplashWindow;
+    connect(splash_, &SplashWindow::finished, this, &Program::showMainWindow);
+    splash_->show();
+    splash_->activateWindow();
+}
+
+void Program::showMainWindow() {
+    if (main_ != nullptr) {
+        return;
+    }
+    main_ = std::make_unique<MainWindow>(settings_);
+    connect(main_.get(), &MainWindow::unloading, this, &Program::unloadOtherWindows);
+    main_->show();
+    CentreOnScreen(main_.get());
+    main_->activateWindow();
+}
+
+void Program::unloadOtherWindows() {
+    if (splash_ != nullptr) {
+        splash_->disconnect(this);  // closing it must not hand over to the main window again
+        splash_->close();
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The program's only way of telling the user something: a modal box with one OK button.
+
+#include <QString>
+#include <functional>
+
+void ShowMessage(const QString& text, const QString& title);
+
+// While it lives, messages go to `handler` instead of a box, so tests can read them.
+class ScopedMessageHandler {
+public:
+    using Handler = std::function<void(const QString& text, const QString& title)>;
+    explicit ScopedMessageHandler(Handler handler);
+    ~ScopedMessageHandler();
+    ScopedMessageHandler(const ScopedMessageHandler&) = delete;
+    ScopedMessageHandler& operator=(const ScopedMessageHandler&) = delete;
+
+private:
+    Handler previous_;
+};
