@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <utility>
 
 FieldGuard::FieldGuard(QWidget* window, Validator validator)
@@ -53,7 +54,11 @@ bool FieldGuard::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick: {
             const bool takesFocus = isMine(widget) && widget != current_ && widget->isEnabled() &&
                                     (widget->focusPolicy() & Qt::ClickFocus) != 0;
-            return takesFocus && !validateCurrent();
+            if (!takesFocus) {
+                return false;
+            }
+            // The move this click would make may already have been refused a moment ago.
+            return refusedJustNow_ || !validateCurrent();
         }
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -73,6 +78,9 @@ void FieldGuard::onFocusChanged(QWidget* old, QWidget* now) {
     // then puts the focus back.
     if (old != nullptr && old == current_ && now != current_ && !validateCurrent()) {
         current_->setFocus(Qt::OtherFocusReason);
+        // A click that set the focus first still delivers its press: one refusal, one message.
+        refusedJustNow_ = true;
+        QTimer::singleShot(0, this, [this] { refusedJustNow_ = false; });
         return;
     }
     QLineEdit* field = fieldOf(now);

@@ -43,4 +43,5 @@ private:
     QList<QLineEdit*> fields_;
     QPointer<QLineEdit> current_;  // the field the focus is in, as far as this window goes
     bool validating_ = false;
+    bool refusedJustNow_ = false;
 };

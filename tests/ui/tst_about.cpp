@@ -1,0 +1,105 @@
+// The About window: texts, place, the homepage link and closing.
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QtTest>
+
+#include "ui/aboutwindow.h"
+#include "ui/buildinfo.h"
+#include "ui/weblink.h"
+#include "uitest.h"
+
+// Receives the addresses the program hands to the browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        PrepareUiTests();
+        for (const char* scheme : {"http", "https", "file", "mailto"}) {
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher_, "open");
+        }
+    }
+    void init();
+    void cleanup() {
+        program_.reset();
+        dir_.reset();
+        catcher_.opened.clear();
+    }
+
+    void showsTitleVersionAndPlace();
+    void linkOpensTheHomepage();
+    void onlyWebAddressesAreHandedOn();
+    void closesWithEnterOrEscape_data();
+    void closesWithEnterOrEscape();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Program> program_;
+    QPointer<AboutWindow> about_;
+    UrlCatcher catcher_;
+};
+
+void TestAbout::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    program_ = std::make_unique<Program>(dir_->path());
+    program_->start();
+    MainWindow* main = program_->mainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    about_ = main->aboutWindow();
+    QVERIFY(about_ != nullptr);
+    QVERIFY(ActivateAndWait(about_));
+    main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    QCOMPARE(main->aboutWindow(), about_.data());  // one instance only
+}
+
+void TestAbout::showsTitleVersionAndPlace() {
+    QCOMPARE(about_->windowTitle(), QStringLiteral("About Trevask Dice"));
+    QCOMPARE(Control<QLabel>(about_, "lblTitle")->text(), QStringLiteral("Trevask Dice"));
+    QCOMPARE(Control<QLabel>(about_, "lblVersion")->text(), QStringLiteral("Version 1.5.0"));
+    QCOMPARE(about_->geometry(), QRect(156, 129, 369, 184));
+    QCOMPARE(QApplication::focusWidget(), Control(about_, "cmdOK"));
+    QVERIFY(!Control<QLabel>(about_, "lblCopyright")->text().isEmpty());
+    QCOMPARE(Control<QLabel>(about_, "lblDisclaimer")->text().count(QLatin1Char('\n')), 1);
+}
+
+void TestAbout::linkOpensTheHomepage() {
+    auto* link = Control<QLabel>(about_, "lblHPLink");
+    QVERIFY(link->text().contains(QLatin1String(kHomepage)));
+    emit link->linkActivated(QLatin1String(kHomepage));
+    QCOMPARE(catcher_.opened, (QList<QUrl>{QUrl(QLatin1String(kHomepage))}));
+}
+
+void TestAbout::onlyWebAddressesAreHandedOn() {
+    OpenWebAddress(QStringLiteral("file:///etc/passwd"));
+    OpenWebAddress(QStringLiteral("mailto:someone@example.org"));
+    OpenWebAddress(QStringLiteral("not a url at all"));
+    QVERIFY(catcher_.opened.isEmpty());
+    OpenWebAddress(QStringLiteral("http://example.org/"));
+    QCOMPARE(catcher_.opened.size(), 1);
+}
+
+void TestAbout::closesWithEnterOrEscape_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestAbout::closesWithEnterOrEscape() {
+    QFETCH(int, key);
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QTRY_VERIFY(about_ == nullptr);
+    QVERIFY(program_->mainWindow()->aboutWindow() == nullptr);
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"

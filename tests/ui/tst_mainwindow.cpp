@@ -1,0 +1,548 @@
+// The main window driven through its real widgets: keys, clicks and focus changes.
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "ui/optionswindow.h"
+#include "uitest.h"
+
+namespace {
+
+int TypingLimitOf(const QString& controlName) {
+    for (Field field : kAllFields) {
+        if (controlName == QLatin1String(InfoOf(field).controlName)) {
+            return InfoOf(field).typingLimit;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareUiTests(); }
+    void init();
+    void cleanup();
+
+    void startsEmptyWithFocusInW6();
+    void hasTheLayoutOfTheDesign();
+    void typicalRollFromTheKeyboard();
+    void menuShortcutsSetTheirFields_data();
+    void menuShortcutsSetTheirFields();
+    void quickButtonsAddToTheField_data();
+    void quickButtonsAddToTheField();
+    void quickButtonsStopAtTheLargestCount();
+    void touchingOneFamilyResetsTheOther();
+    void leavingAnEmptiedFieldPutsTheDefaultBack_data();
+    void leavingAnEmptiedFieldPutsTheDefaultBack();
+    void refusedValidationKeepsFocusAndCancelsTabAndClicks();
+    void enterInEmptiedFieldRollsWithDefault();
+    void freeRollListsResultsOnly();
+    void noDiceCountTellsTheUser();
+    void karmaFollowsTheRightEvents();
+    void karmaRerollsFailuresFromTheKeyboard();
+    void initiativeFromSettings();
+    void tabOrderSkipsDisabledKarma();
+    void typingIsLimitedButQuickButtonsAreNot();
+    void focusHandlerIgnoresWindowReactivation();
+    void hostileEntries_data();
+    void hostileEntries();
+    void controlsHaveAccessibleNames();
+
+private:
+    QLineEdit* field(const char* name) const { return Control<QLineEdit>(main_, name); }
+    QLabel* label(const char* name) const { return Control<QLabel>(main_, name); }
+    QString text(const char* name) const { return label(name)->text(); }
+    bool indicatorShown(const char* name) const;
+    void clickInto(const char* name) { QTest::mouseClick(field(name), Qt::LeftButton); }
+    void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    QPushButton* button(const char* name) const { return Control<QPushButton>(main_, name); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Program> program_;
+    MainWindow* main_ = nullptr;
+};
+
+void TestMainWindow::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    program_ = std::make_unique<Program>(dir_->path());
+    program_->start();
+    main_ = program_->mainWindow();
+    QVERIFY(main_ != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    QTRY_COMPARE(QApplication::focusWidget(), field("txtAnzW6"));
+}
+
+void TestMainWindow::cleanup() {
+    program_.reset();
+    dir_.reset();
+}
+
+bool TestMainWindow::indicatorShown(const char* name) const {
+    const auto copies = main_->findChildren<QLabel*>(QLatin1String(name));
+    Q_ASSERT(copies.size() == 2);
+    // Both copies are always shown or hidden together; the one in the front view is visible.
+    if (copies[0]->isVisibleTo(main_) == copies[1]->isVisibleTo(main_) &&
+        copies[0]->isHidden() != copies[1]->isHidden()) {
+        qWarning("indicator copies disagree");
+    }
+    return !copies[0]->isHidden() && !copies[1]->isHidden();
+}
+
+void TestMainWindow::startsEmptyWithFocusInW6() {
+    QCOMPARE(main_->windowTitle(), QStringLiteral("Trevask Dice"));
+    QCOMPARE(field("txtAnzW6")->text(), QString());
+    QCOMPARE(field("txtPool")->text(), QStringLiteral("0"));
+    QCOMPARE(field("txtMW")->text(), QStringLiteral("4"));
+    QCOMPARE(field("txtUDSides")->text(), QStringLiteral("0"));
+    QCOMPARE(field("txtUDCount")->text(), QStringLiteral("0"));
+    QVERIFY(!button("cmdRollKarma")->isEnabled());
+    for (const char* name : {"lblResultsDice", "lblSuccessDice", "lblOnesDice", "lblResultsPool",
+                             "lblSuccessPool", "lblOnesPool", "lblResultsTotal", "lblSuccessTotal",
+                             "lblOnesTotal"}) {
+        QVERIFY2(label(name) != nullptr, name);
+        QCOMPARE(text(name), QString());
+    }
+    QVERIFY(!indicatorShown("lblFailure"));
+    QVERIFY(!indicatorShown("lblNoDiceSuccess"));
+    QVERIFY(Control(main_, "fraResultsTotal")->isVisible());
+    QVERIFY(!Control(main_, "fraResultsBoth")->isVisible());
+}
+
+void TestMainWindow::hasTheLayoutOfTheDesign() {
+    QCOMPARE(main_->centralWidget()->size(), QSize(313, 368));
+    QCOMPARE(main_->minimumSize(), main_->maximumSize());
+    const struct {
+        const char* name;
+        QRect place;
+    } places[] = {
+        {"fraResultsTotal", {8, 8, 297, 113}}, {"fraResultsBoth", {8, 8, 297, 113}},
+        {"frmRollType", {8, 128, 297, 233}},   {"frmQuickChange", {8, 16, 137, 209}},
+        {"frmOtherDice", {152, 16, 137, 145}}, {"frmW6", {8, 16, 121, 57}},
+        {"frmPool", {8, 80, 121, 57}},         {"frmAddMW", {8, 144, 121, 57}},
+        {"cmdRoll", {152, 168, 137, 33}},      {"cmdRollIni", {152, 208, 65, 17}},
+        {"cmdRollKarma", {224, 208, 65, 17}},  {"txtAnzW6", {88, 24, 25, 19}},
+        {"lblResultsTotal", {8, 56, 281, 49}}, {"lblSuccessDice", {144, 16, 25, 17}},
+    };
+    for (const auto& p : places) {
+        QWidget* control = Control(main_, p.name);
+        QVERIFY2(control != nullptr, p.name);
+        QCOMPARE(control->geometry(), p.place);
+    }
+    QCOMPARE(Control(main_, "cmdAddMW", 5)->geometry(), QRect(56, 32, 25, 17));
+    QCOMPARE(Control(main_, "cmdAddUDC", 0)->text(), QStringLiteral("0"));
+    QVERIFY(button("cmdRoll")->isDefault());
+    QVERIFY(button("cmdRoll")->text().isEmpty());
+    QCOMPARE(button("cmdRoll")->iconSize(), QSize(120, 32));
+    for (const char* name : {"txtAnzW6", "txtPool", "txtMW", "txtUDSides", "txtUDCount"}) {
+        QVERIFY(field(name)->alignment() & Qt::AlignHCenter);
+    }
+}
+
+void TestMainWindow::typicalRollFromTheKeyboard() {
+    ScriptedDice dice;
+    dice.throws({6, 2, 4, 1, 5, 3, /* pool */ 6, 6, 1, 4});
+    key(Qt::Key_F5);
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("5"));
+    key(Qt::Key_F2, Qt::ShiftModifier);
+    QCOMPARE(field("txtPool")->text(), QStringLiteral("2"));
+    key(Qt::Key_Return);
+    QVERIFY(dice.usedUpExactly());
+    QCOMPARE(text("lblResultsDice"), QStringLiteral("8, 5, 4, 3, 1"));
+    QCOMPARE(text("lblSuccessDice"), QStringLiteral("3"));
+    QCOMPARE(text("lblOnesDice"), QStringLiteral("1"));
+    QCOMPARE(text("lblResultsPool"), QStringLiteral("13, 4"));
+    QCOMPARE(text("lblSuccessPool"), QStringLiteral("2"));
+    QCOMPARE(text("lblResultsTotal"), QStringLiteral("13, 8, 5, 4, 4, 3, 1"));
+    QCOMPARE(text("lblSuccessTotal"), QStringLiteral("5"));
+    QCOMPARE(text("lblOnesTotal"), QStringLiteral("1"));
+    QVERIFY(!indicatorShown("lblFailure"));
+    QVERIFY(!indicatorShown("lblNoDiceSuccess"));
+    QVERIFY(button("cmdRollKarma")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), field("txtAnzW6"));
+}
+
+void TestMainWindow::menuShortcutsSetTheirFields_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "txtAnzW6" << "1";
+    QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier) << "txtAnzW6" << "3";
+    QTest::newRow("F9") << int(Qt::Key_F9) << int(Qt::NoModifier) << "txtAnzW6" << "9";
+    QTest::newRow("Shift+F2") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << "txtPool" << "2";
+    QTest::newRow("Shift+F9") << int(Qt::Key_F9) << int(Qt::ShiftModifier) << "txtPool" << "9";
+    QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << "txtMW" << "2";
+    QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << int(Qt::ControlModifier) << "txtMW" << "10";
+}
+
+void TestMainWindow::menuShortcutsSetTheirFields() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, expected);
+    field("txtUDSides")->setText(QStringLiteral("7"));
+    this->key(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(field(fieldName.toLatin1())->text(), expected);
+    QCOMPARE(field("txtUDSides")->text(), QStringLiteral("7"));  // no other field changes
+}
+
+void TestMainWindow::quickButtonsAddToTheField_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("W6 3 +2 +2") << "txtAnzW6" << "cmdAddW6" << "3" << QList<int>{2, 2} << "7";
+    QTest::newRow("Pool 0 +5") << "txtPool" << "cmdAddPool" << "0" << QList<int>{5} << "5";
+    QTest::newRow("MW 0 button") << "txtMW" << "cmdAddMW" << "4" << QList<int>{0} << "0";
+    QTest::newRow("MW fraction") << "txtMW" << "cmdAddMW" << "2,5" << QList<int>{1} << "3,5";
+    QTest::newRow("Seiten") << "txtUDSides" << "cmdAddUDS" << "0" << QList<int>{5, 5, 5, 5, 1}
+                            << "21";
+    QTest::newRow("Anzahl") << "txtUDCount" << "cmdAddUDC" << "9" << QList<int>{0, 3} << "3";
+}
+
+void TestMainWindow::quickButtonsAddToTheField() {
+    QFETCH(QString, fieldName);
+    QFETCH(QString, buttons);
+    QFETCH(QString, before);
+    QFETCH(QList<int>, clicks);
+    QFETCH(QString, after);
+    QLineEdit* edit = field(fieldName.toLatin1());
+    edit->setText(before);
+    for (int index : clicks) {
+        QPushButton* quick = Control(main_, buttons.toLatin1(), index);
+        QVERIFY(quick != nullptr);
+        QTest::mouseClick(quick, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), quick);
+    }
+    QCOMPARE(edit->text(), after);
+}
+
+void TestMainWindow::quickButtonsStopAtTheLargestCount() {
+    field("txtUDCount")->setText(QStringLiteral("32760"));
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(Control(main_, "cmdAddUDC", 5), Qt::LeftButton);
+    }
+    QCOMPARE(field("txtUDCount")->text(), QStringLiteral("32767"));
+}
+
+void TestMainWindow::touchingOneFamilyResetsTheOther() {
+    ScriptedDice dice;
+    dice.throws({4, 3, 2});
+    type(QStringLiteral("3"));
+    key(Qt::Key_Return);
+    QVERIFY(button("cmdRollKarma")->isEnabled());
+    field("txtPool")->setText(QStringLiteral("2"));
+
+    clickInto("txtUDCount");
+    QCOMPARE(field("txtUDCount")->text(), QString());
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("0"));
+    QCOMPARE(field("txtPool")->text(), QStringLiteral("0"));
+    QCOMPARE(field("txtMW")->text(), QStringLiteral("4"));
+    QVERIFY(!button("cmdRollKarma")->isEnabled());
+
+    type(QStringLiteral("4"));
+    field("txtUDSides")->setText(QStringLiteral("20"));
+    QTest::mouseClick(Control(main_, "cmdAddPool", 1), Qt::LeftButton);
+    QCOMPARE(field("txtPool")->text(), QStringLiteral("1"));
+    QCOMPARE(field("txtUDSides")->text(), QStringLiteral("0"));
+    QCOMPARE(field("txtUDCount")->text(), QStringLiteral("0"));
+}
+
+void TestMainWindow::leavingAnEmptiedFieldPutsTheDefaultBack_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("W6") << "txtAnzW6" << "0";
+    QTest::newRow("Pool") << "txtPool" << "0";
+    QTest::newRow("MW") << "txtMW" << "4";
+    QTest::newRow("Seiten") << "txtUDSides" << "0";
+    QTest::newRow("Anzahl") << "txtUDCount" << "0";
+}
+
+void TestMainWindow::leavingAnEmptiedFieldPutsTheDefaultBack() {
+    QFETCH(QString, fieldName);
+    QFETCH(QString, expected);
+    MessageLog log;
+    QLineEdit* edit = field(fieldName.toLatin1());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(edit->text(), QString());
+    key(Qt::Key_Tab);
+    QCOMPARE(edit->text(), expected);
+    QVERIFY(QApplication::focusWidget() != edit);
+    QVERIFY(log.messages.isEmpty());
+}
+
+void TestMainWindow::refusedValidationKeepsFocusAndCancelsTabAndClicks() {
+    MessageLog log;
+    clickInto("txtMW");
+    type(QStringLiteral("x"));
+    key(Qt::Key_Tab);
+    QCOMPARE(log.messages, (QList<QPair<QString, QString>>{
+                               {QStringLiteral("Keine numerische Eingabe!"),
+                                QStringLiteral("Mindestwurf")}}));
+    QCOMPARE(QApplication::focusWidget(), field("txtMW"));
+
+    ScriptedDice dice;  // nothing may be rolled
+    field("txtAnzW6")->setText(QStringLiteral("3"));
+    QTest::mouseClick(button("cmdRoll"), Qt::LeftButton);
+    QTest::mouseClick(Control(main_, "cmdAddW6", 2), Qt::LeftButton);
+    QTest::mouseClick(field("txtPool"), Qt::LeftButton);
+    key(Qt::Key_Backtab);
+    QCOMPARE(log.messages.size(), 5);
+    QCOMPARE(QApplication::focusWidget(), field("txtMW"));
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("3"));
+    QCOMPARE(field("txtPool")->text(), QStringLiteral("0"));
+    QCOMPARE(text("lblResultsTotal"), QString());
+    QVERIFY(dice.usedUpExactly());
+
+    key(Qt::Key_Backspace);
+    type(QStringLiteral("5"));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field("txtUDSides"));
+    QCOMPARE(log.messages.size(), 5);
+}
+
+void TestMainWindow::enterInEmptiedFieldRollsWithDefault() {
+    ScriptedDice dice;
+    dice.throws({1, 2, 3, 4, 5});
+    type(QStringLiteral("5"));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field("txtPool"));
+    QCOMPARE(field("txtPool")->text(), QString());
+    key(Qt::Key_Return);
+    QVERIFY(dice.usedUpExactly());
+    QCOMPARE(field("txtPool")->text(), QStringLiteral("0"));
+    QCOMPARE(text("lblResultsDice"), QStringLiteral("5, 4, 3, 2, 1"));
+    QCOMPARE(text("lblSuccessPool"), QStringLiteral("0"));
+}
+
+void TestMainWindow::freeRollListsResultsOnly() {
+    ScriptedDice dice;
+    dice.throws({3, 20, 11, 1}, 20);
+    clickInto("txtUDSides");
+    type(QStringLiteral("20"));
+    key(Qt::Key_Tab);
+    type(QStringLiteral("4"));
+    key(Qt::Key_Enter);
+    QVERIFY(dice.usedUpExactly());
+    QCOMPARE(text("lblResultsTotal"), QStringLiteral("20, 11, 3, 1"));
+    QCOMPARE(text("lblResultsDice"), QStringLiteral("20, 11, 3, 1"));
+    QCOMPARE(text("lblSuccessTotal"), QString());
+    QCOMPARE(text("lblOnesTotal"), QString());
+    QVERIFY(!button("cmdRollKarma")->isEnabled());
+}
+
+void TestMainWindow::noDiceCountTellsTheUser() {
+    MessageLog log;
+    type(QStringLiteral("0"));
+    key(Qt::Key_Return);
+    QCOMPARE(log.messages, (QList<QPair<QString, QString>>{
+                               {QStringLiteral("Keine Würfelanzahl angegeben!"),
+                                QStringLiteral("Würfelanzahl")}}));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);  // an empty W6 field only clears the panel
+    QCOMPARE(log.messages.size(), 1);
+}
+
+void TestMainWindow::karmaFollowsTheRightEvents() {
+    ScriptedDice dice;
+    QPushButton* karma = button("cmdRollKarma");
+    const auto roll = [&] {
+        dice.throws({2, 2});
+        QTest::mouseClick(button("cmdRoll"), Qt::LeftButton);
+        QVERIFY(karma->isEnabled());
+    };
+    type(QStringLiteral("2"));
+    roll();
+    key(Qt::Key_F3);  // the menus leave it alone
+    key(Qt::Key_F4, Qt::ShiftModifier);
+    key(Qt::Key_F2, Qt::ControlModifier);
+    QVERIFY(karma->isEnabled());
+
+    field("txtAnzW6")->setText(QStringLiteral("2"));
+    field("txtPool")->setText(QStringLiteral("0"));
+    field("txtMW")->setText(QStringLiteral("4"));
+    roll();
+    dice.throws({4, 3});
+    QTest::mouseClick(karma, Qt::LeftButton);
+    QVERIFY(karma->isEnabled());  // a Karma roll keeps it
+    QCOMPARE(text("lblSuccessTotal"), QStringLiteral("1"));
+
+    QTest::mouseClick(button("cmdRollIni"), Qt::LeftButton);  // no initiative dice stored
+    QVERIFY(!karma->isEnabled());
+
+    roll();
+    QTest::mouseClick(Control(main_, "cmdAddUDS", 1), Qt::LeftButton);
+    QVERIFY(!karma->isEnabled());
+
+    field("txtAnzW6")->setText(QStringLiteral("2"));
+    roll();
+    clickInto("txtMW");
+    QVERIFY(!karma->isEnabled());
+    QVERIFY(dice.usedUpExactly());
+}
+
+void TestMainWindow::karmaRerollsFailuresFromTheKeyboard() {
+    ScriptedDice dice;
+    MessageLog log;
+    dice.throws({5, 1, 2, 6, 3});  // 5, 1, 2, 9: two successes against 4
+    type(QStringLiteral("4"));
+    key(Qt::Key_Return);
+    QCOMPARE(text("lblSuccessTotal"), QStringLiteral("2"));
+    key(Qt::Key_Backtab);  // from W6 back to the Karma button
+    QCOMPARE(QApplication::focusWidget(), button("cmdRollKarma"));
+    dice.throws({4, 6, 6, 2});
+    key(Qt::Key_Space);
+    QCOMPARE(text("lblResultsDice"), QStringLiteral("14, 4"));
+    QCOMPARE(text("lblSuccessTotal"), QStringLiteral("4"));
+    QCOMPARE(text("lblOnesTotal"), QStringLiteral("0"));
+    key(Qt::Key_Return);
+    QCOMPARE(log.messages, (QList<QPair<QString, QString>>{
+                               {QStringLiteral("Alle Würfel sind Erfolge!"),
+                                QStringLiteral("Karma")}}));
+    QVERIFY(dice.usedUpExactly());
+}
+
+void TestMainWindow::initiativeFromSettings() {
+    program_->settings().Reaktion = 5;
+    program_->settings().Iniwuerfel = 2;
+    ScriptedDice dice;
+    dice.throws({6, 3});
+    QTest::mouseClick(button("cmdRollIni"), Qt::LeftButton);
+    QCOMPARE(text("lblResultsTotal"), QStringLiteral("14"));
+    QCOMPARE(text("lblResultsDice"), QStringLiteral("14"));
+    QCOMPARE(text("lblSuccessTotal"), QString());
+    QVERIFY(dice.usedUpExactly());
+}
+
+void TestMainWindow::tabOrderSkipsDisabledKarma() {
+    const QList<QByteArray> withoutKarma = {"txtPool", "txtMW", "txtUDSides", "txtUDCount",
+                                            "cmdRoll", "cmdRollIni", "txtAnzW6"};
+    type(QStringLiteral("1"));
+    for (const QByteArray& name : withoutKarma) {
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName().toLatin1(), name);
+    }
+    ScriptedDice dice;
+    dice.throws({3});
+    type(QStringLiteral("1"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), button("cmdRollKarma"));
+    key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), button("cmdRollIni"));
+}
+
+void TestMainWindow::typingIsLimitedButQuickButtonsAreNot() {
+    type(QStringLiteral("123"));
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("12"));
+    for (int i = 0; i < 20; ++i) {
+        QTest::mouseClick(Control(main_, "cmdAddW6", 5), Qt::LeftButton);
+    }
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("112"));
+    clickInto("txtUDCount");
+    type(QStringLiteral("9999"));
+    QCOMPARE(field("txtUDCount")->text(), QStringLiteral("999"));
+}
+
+void TestMainWindow::focusHandlerIgnoresWindowReactivation() {
+    type(QStringLiteral("5"));
+    main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
+    OptionsWindow* options = main_->optionsWindow();
+    QVERIFY(options != nullptr);
+    QVERIFY(ActivateAndWait(options));
+    QCOMPARE(QApplication::focusWidget(), Control(options, "cmdSaveOptions"));
+    QVERIFY(ActivateAndWait(main_));
+    QCOMPARE(QApplication::focusWidget(), field("txtAnzW6"));
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("5"));
+
+    main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
+    QCOMPARE(main_->optionsWindow(), options);  // one instance only
+}
+
+void TestMainWindow::hostileEntries_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    const QStringList texts = {
+        QStringLiteral("abc"),    QStringLiteral("1e9"),    QStringLiteral("--5"),
+        QStringLiteral("0x10"),   QStringLiteral("  5 "),   QStringLiteral("5,5"),
+        QStringLiteral("5.5"),    QStringLiteral("32767"),  QStringLiteral("32768"),
+        QStringLiteral("-32769"), QStringLiteral("٣"),      QStringLiteral("🎲"),
+        QString(1000, QLatin1Char('7')), QStringLiteral("-"), QStringLiteral(","),
+    };
+    for (const char* name : {"txtAnzW6", "txtPool", "txtMW", "txtUDSides", "txtUDCount"}) {
+        for (const QString& text : texts) {
+            QTest::addRow("%s %s", name, qPrintable(text.left(8))) << name << text;
+        }
+    }
+}
+
+void TestMainWindow::hostileEntries() {
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QLineEdit* edit = field(fieldName.toLatin1());
+    MessageLog log;
+    SeededRandomSource seeded(1);
+    ScopedDiceRandomSource guard(seeded);
+
+    const auto reads = [](const QString& text) {
+        return ReadFieldNumber(ToEngine(text), ',').has_value();
+    };
+    // Typed and left with Tab: refused with the field's message, or accepted as a number.
+    QTest::mouseClick(edit, Qt::LeftButton);
+    TypeText(edit, typed);
+    QVERIFY(edit->text().size() <= TypingLimitOf(fieldName));
+    const QString kept = edit->text();
+    key(Qt::Key_Tab);
+    if (reads(kept) || kept.isEmpty()) {
+        QVERIFY(log.messages.isEmpty());
+        QVERIFY(QApplication::focusWidget() != edit);
+    } else {
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages[0].first, QStringLiteral("Keine numerische Eingabe!"));
+        QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
+    // Pasted whole and sent with Enter: a message or a roll, and a consistent panel.
+    log.messages.clear();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QApplication::clipboard()->setText(typed);
+    key(Qt::Key_V, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    const bool rolled = !text("lblResultsTotal").isEmpty() || !text("lblSuccessTotal").isEmpty();
+    QVERIFY(log.messages.size() <= 1);
+    if (rolled) {
+        QVERIFY(log.messages.isEmpty());
+    }
+    if (!text("lblSuccessTotal").isEmpty()) {
+        QCOMPARE(text("lblSuccessTotal").toLongLong(),
+                 text("lblSuccessDice").toLongLong() + text("lblSuccessPool").toLongLong());
+    }
+    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("trevask_dice.dat"))));
+}
+
+void TestMainWindow::controlsHaveAccessibleNames() {
+    const struct {
+        const char *name, *accessible;
+    } names[] = {{"txtAnzW6", "W6"},          {"txtPool", "Pool"},
+                 {"txtMW", "MW"},             {"txtUDSides", "Seiten"},
+                 {"txtUDCount", "Anzahl"},    {"lblSuccessTotal", "Erfolge"},
+                 {"lblOnesTotal", "Einsen"},  {"lblResultsTotal", "Ergebnisse"},
+                 {"cmdRoll", "Würfeln"}};
+    for (const auto& n : names) {
+        QCOMPARE(Control(main_, n.name)->accessibleName(), QString::fromUtf8(n.accessible));
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,232 @@
+// The Options window: each change stored the moment it is made, and read back at the next start.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QtTest>
+
+#include "settings/datfiles.h"
+#include "ui/optionswindow.h"
+#include "ui/splashwindow.h"
+#include "uitest.h"
+
+class TestOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareUiTests(); }
+    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+    void cleanup() {
+        program_.reset();
+        dir_.reset();
+    }
+
+    void opensWithItsLayoutAndFocusOnOk();
+    void loadWritesOnlyWhatDiffersFromTheInitialState();
+    void checkBoxesAreStoredAtOnceAndReadAtRestart();
+    void resultDivideSwitchesTheViewAtOnce();
+    void typingStoresEveryNumber();
+    void enteringEmptiesAndTabRestores();
+    void refusesWhatIsNoSixteenBitNumber_data();
+    void refusesWhatIsNoSixteenBitNumber();
+    void okClosesAndDestroysTheWindow();
+
+private:
+    QString settingsFile() const { return dir_->filePath(QStringLiteral("trevask_dice.dat")); }
+    QString stored(const char* section, const char* key) const {
+        return QString::fromStdString(ReadSetting(settingsFile().toStdString(), section, key));
+    }
+    OptionsWindow* open(const QByteArray& settings = {});
+    void restart() {
+        program_.reset();
+        open();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Program> program_;
+    MainWindow* main_ = nullptr;
+};
+
+OptionsWindow* TestOptions::open(const QByteArray& settings) {
+    if (!settings.isNull()) {
+        WriteFile(settingsFile(), settings);
+    }
+    program_ = std::make_unique<Program>(dir_->path());
+    program_->start();
+    if (QWidget* splash = program_->splashWindow()) {
+        splash->close();
+    }
+    main_ = program_->mainWindow();
+    if (main_ == nullptr || !ActivateAndWait(main_)) {
+        return nullptr;
+    }
+    main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
+    OptionsWindow* options = main_->optionsWindow();
+    if (options != nullptr) {
+        if (!ActivateAndWait(options)) {
+            return nullptr;
+        }
+    }
+    return options;
+}
+
+void TestOptions::opensWithItsLayoutAndFocusOnOk() {
+    OptionsWindow* options = open();
+    QVERIFY(options != nullptr);
+    QCOMPARE(options->windowTitle(), QStringLiteral("Einstellungen"));
+    QCOMPARE(options->size(), QSize(209, 167));
+    QCOMPARE(QApplication::focusWidget(), Control(options, "cmdSaveOptions"));
+    QCOMPARE(Control(options, "chkPatzer")->geometry(), QRect(168, 32, 17, 13));
+    QCOMPARE(Control(options, "txtReaktion")->geometry(), QRect(152, 16, 25, 19));
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QStringList{"cmdSaveOptions", "chkPatzer", "chkSplash", "txtIni",
+                                 "txtReaktion", "chkResultDivide"}));
+}
+
+void TestOptions::loadWritesOnlyWhatDiffersFromTheInitialState() {
+    // No file: the splash is off, so opening stores "Splash" as "0" and creates the file.
+    QVERIFY(open() != nullptr);
+    QCOMPARE(ReadFile(settingsFile()), QByteArray("[Settings]\r\nSplash=0\r\n"));
+    program_.reset();
+
+    const QByteArray file = "[Settings]\r\nSplash=1\r\nPatzer=1\r\n[Initiative]\r\nIniwuerfel=2\r\n";
+    OptionsWindow* options = open(file);
+    QVERIFY(options != nullptr);
+    QCOMPARE(ReadFile(settingsFile()), file);  // the same values stored again
+    QVERIFY(Control<QCheckBox>(options, "chkSplash")->isChecked());
+    QVERIFY(Control<QCheckBox>(options, "chkPatzer")->isChecked());
+    QCOMPARE(Control<QLineEdit>(options, "txtIni")->text(), QStringLiteral("2"));
+    QCOMPARE(Control<QLineEdit>(options, "txtReaktion")->text(), QStringLiteral("0"));
+}
+
+void TestOptions::checkBoxesAreStoredAtOnceAndReadAtRestart() {
+    OptionsWindow* options = open("[Settings]\nSplash=1\n");
+    QVERIFY(options != nullptr);
+    QTest::mouseClick(Control(options, "chkPatzer"), Qt::LeftButton);
+    QCOMPARE(stored("Settings", "Patzer"), QStringLiteral("1"));
+    QCOMPARE(program_->settings().PatzerOption, 1);
+    QTest::mouseClick(Control(options, "chkSplash"), Qt::LeftButton);
+    QCOMPARE(stored("Settings", "Splash"), QStringLiteral("0"));
+    QCOMPARE(program_->settings().SplashOption, 0);
+
+    program_.reset();
+    program_ = std::make_unique<Program>(dir_->path());
+    program_->start();
+    QVERIFY(program_->splashWindow() == nullptr);  // the next start shows no splash
+    QCOMPARE(program_->settings().PatzerOption, 1);
+}
+
+void TestOptions::resultDivideSwitchesTheViewAtOnce() {
+    OptionsWindow* options = open();
+    QVERIFY(options != nullptr);
+    auto* box = Control<QCheckBox>(options, "chkResultDivide");
+    QVERIFY(!box->isChecked());
+    ScriptedDice dice;
+    dice.throws({5, 2, 3});
+    main_->findChild<QLineEdit*>(QStringLiteral("txtAnzW6"))->setText(QStringLiteral("2"));
+    main_->findChild<QLineEdit*>(QStringLiteral("txtPool"))->setText(QStringLiteral("1"));
+    Control<QPushButton>(main_, "cmdRoll")->click();
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(main_->isDividedView());
+    QCOMPARE(stored("Settings", "ResultDivide"), QStringLiteral("1"));
+    QCOMPARE(Control<QLabel>(main_, "lblResultsDice")->text(), QStringLiteral("5, 2"));
+    QCOMPARE(Control<QLabel>(main_, "lblResultsPool")->text(), QStringLiteral("3"));
+    QVERIFY(dice.usedUpExactly());
+
+    QPointer<OptionsWindow> closing = options;
+    options->close();
+    QTRY_VERIFY(closing == nullptr);
+    main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
+    QVERIFY(main_->optionsWindow() != nullptr);
+    QVERIFY(Control<QCheckBox>(main_->optionsWindow(), "chkResultDivide")->isChecked());
+}
+
+void TestOptions::typingStoresEveryNumber() {
+    OptionsWindow* options = open();
+    QVERIFY(options != nullptr);
+    auto* ini = Control<QLineEdit>(options, "txtIni");
+    QTest::mouseClick(ini, Qt::LeftButton);
+    QCOMPARE(ini->text(), QString());
+    QTest::keyClick(ini, Qt::Key_1);
+    QCOMPARE(stored("Initiative", "Iniwuerfel"), QStringLiteral("1"));
+    QTest::keyClick(ini, Qt::Key_2);
+    QCOMPARE(stored("Initiative", "Iniwuerfel"), QStringLiteral("12"));
+    QCOMPARE(program_->settings().Iniwuerfel, 12);
+
+    auto* reaktion = Control<QLineEdit>(options, "txtReaktion");
+    QTest::mouseClick(reaktion, Qt::LeftButton);
+    QTest::keyClick(reaktion, Qt::Key_Minus);  // not yet a number: nothing stored
+    QCOMPARE(stored("Initiative", "Reaktion"), QString());
+    QTest::keyClick(reaktion, Qt::Key_3);
+    QCOMPARE(stored("Initiative", "Reaktion"), QStringLiteral("-3"));
+    QCOMPARE(program_->settings().Reaktion, -3);
+
+    restart();
+    QCOMPARE(program_->settings().Iniwuerfel, 12);
+    QCOMPARE(program_->settings().Reaktion, -3);
+}
+
+void TestOptions::enteringEmptiesAndTabRestores() {
+    OptionsWindow* options = open("[Initiative]\nIniwuerfel=3\n");
+    QVERIFY(options != nullptr);
+    const QByteArray before = ReadFile(settingsFile());
+    auto* ini = Control<QLineEdit>(options, "txtIni");
+    QTest::mouseClick(ini, Qt::LeftButton);
+    QCOMPARE(ini->text(), QString());
+    QTest::keyClick(ini, Qt::Key_Tab);
+    QCOMPARE(ini->text(), QStringLiteral("3"));
+    QCOMPARE(stored("Initiative", "Iniwuerfel"), QStringLiteral("3"));
+    QCOMPARE(ReadFile(settingsFile()), before);
+}
+
+void TestOptions::refusesWhatIsNoSixteenBitNumber_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("title");
+    const QStringList texts = {"abc", "1e9", "--5", "0x10", "5.5", "32768", "-32769", "-",
+                               QStringLiteral("٣"), QStringLiteral("🎲"),
+                               QString(1000, QLatin1Char('7'))};
+    for (const QString& text : texts) {
+        QTest::addRow("Iniwürfel %s", qPrintable(text.left(8)))
+            << "txtIni" << text << QStringLiteral("Initiativewürfel");
+        QTest::addRow("Reaktion %s", qPrintable(text.left(8)))
+            << "txtReaktion" << text << QStringLiteral("Reaktion");
+    }
+}
+
+void TestOptions::refusesWhatIsNoSixteenBitNumber() {
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(QString, title);
+    OptionsWindow* options = open("[Initiative]\nIniwuerfel=4\nReaktion=6\n");
+    QVERIFY(options != nullptr);
+    MessageLog log;
+    auto* edit = Control<QLineEdit>(options, fieldName.toLatin1());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    TypeText(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(log.messages, (QList<QPair<QString, QString>>{
+                               {QStringLiteral("Keine numerische Eingabe!"), title}}));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::mouseClick(Control(options, "cmdSaveOptions"), Qt::LeftButton);
+    QVERIFY(options->isVisible());  // the refused click did not close it
+    QCOMPARE(log.messages.size(), 2);
+    // What is stored is still a number, and the in-memory value matches it.
+    QCOMPARE(program_->settings().Iniwuerfel, stored("Initiative", "Iniwuerfel").toInt());
+    QCOMPARE(program_->settings().Reaktion, stored("Initiative", "Reaktion").toInt());
+}
+
+void TestOptions::okClosesAndDestroysTheWindow() {
+    QPointer<OptionsWindow> options = open();
+    QVERIFY(options != nullptr);
+    QTest::keyClick(options, Qt::Key_Return);
+    QTRY_VERIFY(options == nullptr);
+    QVERIFY(main_->optionsWindow() == nullptr);
+}
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"

@@ -1,0 +1,114 @@
+#pragma once
+
+// What the window tests share: a started program in a temporary directory, scripted dice,
+// captured messages and lookups of controls by name.
+
+#include <QLineEdit>
+#include <QList>
+#include <QLocale>
+#include <QPair>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+
+#include "dice/wuerfel.h"
+#include "ui/look.h"
+#include "ui/mainwindow.h"
+#include "ui/program.h"
+#include "ui/showmessage.h"
+
+// Six-sided faces (or uniform values) played back in order; an overrun is remembered.
+class ScriptedDice final : public RandomSource {
+public:
+    ScriptedDice() : guard_(*this) {}
+    void throws(std::initializer_list<int> faces, int sides = 6) {
+        for (int face : faces) {
+            values_.push_back((face - 0.5) / sides);
+        }
+    }
+    double NextUniform() override {
+        if (values_.empty()) {
+            overrun_ = true;
+            return 0.0;
+        }
+        const double value = values_.front();
+        values_.pop_front();
+        return value;
+    }
+    [[nodiscard]] bool usedUpExactly() const { return values_.empty() && !overrun_; }
+
+private:
+    std::deque<double> values_;
+    bool overrun_ = false;
+    ScopedDiceRandomSource guard_;
+};
+
+// Messages that would have been shown, as (text, title).
+class MessageLog {
+public:
+    MessageLog()
+        : handler_([this](const QString& text, const QString& title) {
+              messages.append({text, title});
+          }) {}
+    QList<QPair<QString, QString>> messages;
+
+private:
+    ScopedMessageHandler handler_;
+};
+
+// German number format, so "2,5" is a number; the program's fonts.
+inline void PrepareUiTests() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ApplyProgramLook();
+}
+
+template <typename T = QWidget>
+T* Control(const QWidget* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}
+
+// A member of a control array such as cmdAddW6(2).
+template <typename T = QPushButton>
+T* Control(const QWidget* window, const char* name, int index) {
+    for (T* control : window->findChildren<T*>(QLatin1String(name))) {
+        if (control->property("index").toInt() == index) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Types `text` key by key; characters without a key of their own arrive as typed text.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        const int units = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, units),
+                            Qt::NoModifier);
+        i += units - 1;
+    }
+}
+
+// A dialog counts as active as soon as its parent is; wait until it really holds the focus.
+inline bool ActivateAndWait(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
