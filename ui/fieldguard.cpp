@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <utility>
@@ -71,8 +72,8 @@ bool FieldGuard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FieldGuard::onFocusChanged(QWidget* old, QWidget* now) {
-    if (!isMine(now)) {
-        return;  // another window or a message box: the field keeps its place
+    if (!isMine(now) || qobject_cast<QMenuBar*>(now) != nullptr) {
+        return;  // another window, a message box or the menus: the field keeps its place
     }
     // A focus move the event filter did not see (set by the program) still validates; a refusal
     // then puts the focus back.

@@ -456,7 +456,22 @@ void TestMainWindow::typingIsLimitedButQuickButtonsAreNot() {
 }
 
 void TestMainWindow::focusHandlerIgnoresWindowReactivation() {
+    ScriptedDice dice;
+    dice.throws({2, 3, 4, 5, 1});
     type(QStringLiteral("5"));
+    key(Qt::Key_Return);
+    QVERIFY(button("cmdRollKarma")->isEnabled());
+    // Through the menus by keyboard and back: the field is not entered again.
+    key(Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    key(Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), field("txtAnzW6"));
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("5"));
+    QVERIFY(button("cmdRollKarma")->isEnabled());
+    QVERIFY(dice.usedUpExactly());
+
     main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
     OptionsWindow* options = main_->optionsWindow();
     QVERIFY(options != nullptr);
