@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 #include "dice/dicetable.h"
 #include "ui/fieldguard.h"
@@ -20,7 +22,9 @@ QCheckBox* AddOption(QWidget* frame, const char* name, const QString& caption, i
     ShrinkFontToFit(label, caption, label->width());
     auto* box = new QCheckBox(frame);
     box->setObjectName(QLatin1String(name));
-    box->setGeometry(168, y, 17, 13);
+    // The 17 x 13 place, grown around its centre where the style's box is taller.
+    const int height = std::max(13, box->style()->pixelMetric(QStyle::PM_IndicatorHeight) + 1);
+    box->setGeometry(168, y - (height - 13) / 2, 17, height);
     box->setAccessibleName(caption);
     return box;
 }
