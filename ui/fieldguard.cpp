@@ -40,7 +40,7 @@ bool FieldGuard::validateCurrent() {
         return true;
     }
     validating_ = true;  // the validator's message box must not validate again
-    const bool accepted = validator_(current_);
+    const bool accepted = validator_(fieldOf(current_));
     validating_ = false;
     return accepted;
 }
@@ -85,7 +85,7 @@ void FieldGuard::onFocusChanged(QWidget* old, QWidget* now) {
         return;
     }
     QLineEdit* field = fieldOf(now);
-    if (field == current_) {
+    if (field == current_.data()) {
         return;  // back in the same field after a message box or another window
     }
     current_ = field;

@@ -41,7 +41,9 @@ private:
     QWidget* window_;
     Validator validator_;
     QList<QLineEdit*> fields_;
-    QPointer<QLineEdit> current_;  // the field the focus is in, as far as this window goes
+    // The field the focus is in, as far as this window goes. Held as a plain widget: events
+    // still arrive while a field is half destroyed.
+    QPointer<QWidget> current_;
     bool validating_ = false;
     bool refusedJustNow_ = false;
 };

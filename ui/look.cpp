@@ -1,23 +1,68 @@
 #include "ui/look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QScreen>
 #include <QWidget>
 
+namespace {
+
+// The families the layout was drawn with, each with the installed fonts that can stand in for
+// it, best first. Resolved once: asking the font system for a missing family costs a search.
+struct FamilyChoice {
+    QString wanted;
+    QStringList standIns;
+    QString resolved;
+};
+
+QList<FamilyChoice>& Families() {
+    static QList<FamilyChoice> families = {
+        {QStringLiteral("MS Sans Serif"),
+         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+          QStringLiteral("Arimo"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+          QStringLiteral("DejaVu Sans")},
+         {}},
+        {QStringLiteral("Arial"),
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")},
+         {}},
+        {QStringLiteral("Arial Black"),
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")},
+         {}},
+    };
+    return families;
+}
+
+QString Resolved(const QString& family) {
+    for (const FamilyChoice& choice : Families()) {
+        if (choice.wanted == family && !choice.resolved.isEmpty()) {
+            return choice.resolved;
+        }
+    }
+    return family;
+}
+
+}  // namespace
+
 void ApplyProgramLook() {
-    const QStringList sans = {"Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial",
-                              "Nimbus Sans", "DejaVu Sans"};
-    QFont::insertSubstitutions("MS Sans Serif", sans);
-    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"});
-    QFont::insertSubstitutions("Arial Black", {"Liberation Sans", "Arimo", "Nimbus Sans",
-                                               "DejaVu Sans"});
-    QApplication::setFont(ProgramFont("MS Sans Serif", 8.25));
+    const QStringList installed = QFontDatabase::families();
+    for (FamilyChoice& choice : Families()) {
+        QStringList candidates = QStringList{choice.wanted} + choice.standIns;
+        for (const QString& candidate : candidates) {
+            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+                choice.resolved = candidate;
+                break;
+            }
+        }
+    }
+    QApplication::setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 QFont ProgramFont(const QString& family, qreal points, bool bold, bool italic) {
-    QFont font(family);
+    QFont font(Resolved(family));
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);

@@ -16,7 +16,7 @@ QPixmap RenderPicture(const QString& name, QSize size, qreal pixelRatio) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int side : {16, 32, 48}) {  // what title bars and task bars ask for
         icon.addPixmap(RenderPicture(QStringLiteral("icon"), QSize(side, side), 1.0));
     }
     return icon;
