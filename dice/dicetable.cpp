@@ -8,7 +8,9 @@
 
 DiceTable::DiceTable(const ProgramSettings& settings, char decimalSeparator,
                      MessageSink showMessage)
-    : settings_(settings), decimalSeparator_(decimalSeparator), showMessage_(std::move(showMessage)) {}
+    : settings_(settings),
+      decimalSeparator_(decimalSeparator),
+      showMessage_(std::move(showMessage)) {}
 
 std::optional<FieldNumber> DiceTable::CommandNumber(Field field) {
     std::string& text = fields.Text(field);

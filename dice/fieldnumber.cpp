@@ -90,7 +90,8 @@ std::string FormatFieldNumber(double value, char decimalSeparator) {
         return "0";
     }
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
     std::string text(buffer, end);
     for (char& c : text) {
         if (c == '.') {

@@ -17,8 +17,12 @@ SeededRandomSource& ProcessSource() {
         std::random_device device;
         const auto now = static_cast<std::uint64_t>(
             std::chrono::high_resolution_clock::now().time_since_epoch().count());
-        std::seed_seq seeds{device(), device(), device(), device(),
-                            static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32)};
+        std::seed_seq seeds{device(),
+                            device(),
+                            device(),
+                            device(),
+                            static_cast<std::uint32_t>(now),
+                            static_cast<std::uint32_t>(now >> 32)};
         return SeededRandomSource(seeds);
     }();
     return source;

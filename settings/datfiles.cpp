@@ -122,8 +122,8 @@ bool ReplaceFile(const std::string& path, int directoryFd, std::string_view byte
     // died is simply replaced.
     const std::string temporary = path + ".tmp";
     ::unlink(temporary.c_str());
-    FileDescriptor fd(::open(temporary.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    FileDescriptor fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!fd.valid()) {
         return false;
     }
@@ -147,7 +147,8 @@ std::string ReadSetting(const std::string& file, std::string_view section, std::
 bool WriteSetting(const std::string& file, std::string_view section, std::string_view key,
                   std::string_view value) {
     const std::string path = ResolvedPath(file);
-    FileDescriptor directoryFd(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directoryFd(
+        ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directoryFd.valid()) {
         return false;
     }

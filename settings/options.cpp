@@ -42,8 +42,8 @@ std::int16_t CurrentValue(const ProgramSettings& settings, InitiativeValue which
     return which == InitiativeValue::Iniwuerfel ? settings.Iniwuerfel : settings.Reaktion;
 }
 
-void InitiativeTextChanged(ProgramSettings& settings, InitiativeValue which,
-                           std::string_view text, char decimalSeparator) {
+void InitiativeTextChanged(ProgramSettings& settings, InitiativeValue which, std::string_view text,
+                           char decimalSeparator) {
     if (text.empty()) {
         return;
     }

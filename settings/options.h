@@ -21,8 +21,8 @@ enum class InitiativeValue { Iniwuerfel, Reaktion };
 
 // Runs on every edit, so typing 12 stores 1 and then 12. A text that is not (yet) a 16-bit
 // number, such as a lone minus sign on the way to a negative one, stores nothing.
-void InitiativeTextChanged(ProgramSettings& settings, InitiativeValue which,
-                           std::string_view text, char decimalSeparator);
+void InitiativeTextChanged(ProgramSettings& settings, InitiativeValue which, std::string_view text,
+                           char decimalSeparator);
 
 // Before the focus leaves the field: an empty text becomes the current value. Returns false
 // when the text is no 16-bit number and the focus has to stay; the field then always shows

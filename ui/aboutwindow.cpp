@@ -59,8 +59,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     ShrinkFontToFit(lblHPLink, shown, lblHPLink->width());
     connect(lblHPLink, &QLabel::linkActivated, this, &OpenWebAddress);
 
-    QLabel* lblCopyright = AddLabel(this, "lblCopyright",
-                                    tr("© 2026 Die Trevask-Dice-Entwickler"), {112, 88, 161, 17});
+    QLabel* lblCopyright = AddLabel(this, "lblCopyright", tr("© 2026 Die Trevask-Dice-Entwickler"),
+                                    {112, 88, 161, 17});
     lblCopyright->setFont(ProgramFont("Arial", 8.25));
     ShrinkFontToFit(lblCopyright, lblCopyright->text(), lblCopyright->width());
 
@@ -70,8 +70,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     line1->setFrameShape(QFrame::HLine);
     line1->setFrameShadow(QFrame::Sunken);
 
-    const QString disclaimer = tr("Shadowrun ist eine Marke von The Topps Company, Inc.\n"
-                                  "Trevask Dice ist ein Fanprojekt ohne Verbindung dazu.");
+    const QString disclaimer =
+        tr("Shadowrun ist eine Marke von The Topps Company, Inc.\n"
+           "Trevask Dice ist ein Fanprojekt ohne Verbindung dazu.");
     QLabel* lblDisclaimer = AddLabel(this, "lblDisclaimer", disclaimer, {8, 152, 257, 31});
     for (const QString& line : disclaimer.split(QLatin1Char('\n'))) {
         if (QFontMetrics(lblDisclaimer->font()).horizontalAdvance(line) > lblDisclaimer->width()) {

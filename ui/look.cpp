@@ -25,12 +25,12 @@ QList<FamilyChoice>& Families() {
           QStringLiteral("DejaVu Sans")},
          {}},
         {QStringLiteral("Arial"),
-         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")},
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+          QStringLiteral("DejaVu Sans")},
          {}},
         {QStringLiteral("Arial Black"),
-         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")},
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+          QStringLiteral("DejaVu Sans")},
          {}},
     };
     return families;

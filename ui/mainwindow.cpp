@@ -134,8 +134,8 @@ void MainWindow::buildResultPanel(QWidget* client) {
     lblSuccessTotal_ = AddResult(total, "lblSuccessTotal", tr("Erfolge"), {48, 16, 25, 17}, true);
     AddCaption(total, tr("Einsen"), {88, 16, 40, 17});
     lblOnesTotal_ = AddResult(total, "lblOnesTotal", tr("Einsen"), {128, 16, 25, 17}, true);
-    lblNoDiceSuccess_[1] = AddIndicator(total, "lblNoDiceSuccess", 1, tr("Nur Poolerfolge"),
-                                        {160, 8, 129, 17}, false);
+    lblNoDiceSuccess_[1] =
+        AddIndicator(total, "lblNoDiceSuccess", 1, tr("Nur Poolerfolge"), {160, 8, 129, 17}, false);
     lblFailure_[0] = AddIndicator(total, "lblFailure", 0, tr("Patzer"), {192, 32, 57, 17}, true);
     AddCaption(total, tr("Ergebnisse"), {8, 40, 100, 17});
     lblResultsTotal_ =
@@ -158,16 +158,15 @@ void MainWindow::buildResultPanel(QWidget* client) {
     lblOnesPool_ = AddResult(both, "lblOnesPool", tr("Einsen - Pool"), {216, 56, 25, 17}, true);
     lblResultsPool_ =
         AddResult(both, "lblResultsPool", tr("Ergebnisse - Pool"), {8, 72, 281, 17}, false);
-    lblNoDiceSuccess_[0] = AddIndicator(both, "lblNoDiceSuccess", 0, tr("Nur Poolerfolge"),
-                                        {8, 88, 193, 17}, false);
+    lblNoDiceSuccess_[0] =
+        AddIndicator(both, "lblNoDiceSuccess", 0, tr("Nur Poolerfolge"), {8, 88, 193, 17}, false);
     lblFailure_[1] = AddIndicator(both, "lblFailure", 1, tr("Patzer"), {232, 88, 57, 17}, true);
 }
 
 void MainWindow::buildRollArea(QWidget* client) {
     QGroupBox* rollType =
         AddFrame(client, "frmRollType", tr("Würfelvarianten"), {8, 128, 297, 233});
-    QGroupBox* shadowrun =
-        AddFrame(rollType, "frmQuickChange", tr("Shadowrun"), {8, 16, 137, 209});
+    QGroupBox* shadowrun = AddFrame(rollType, "frmQuickChange", tr("Shadowrun"), {8, 16, 137, 209});
     buildEntryGroup(shadowrun, Field::AnzW6, "frmW6", "cmdAddW6", {8, 16});
     buildEntryGroup(shadowrun, Field::Pool, "frmPool", "cmdAddPool", {8, 80});
     buildEntryGroup(shadowrun, Field::MW, "frmAddMW", "cmdAddMW", {8, 144});
@@ -203,13 +202,11 @@ void MainWindow::buildRollArea(QWidget* client) {
     }
 
     QWidget* previous = nullptr;
-    for (QWidget* next : {static_cast<QWidget*>(edit(Field::AnzW6)),
-                          static_cast<QWidget*>(edit(Field::Pool)),
-                          static_cast<QWidget*>(edit(Field::MW)),
-                          static_cast<QWidget*>(edit(Field::UDSides)),
-                          static_cast<QWidget*>(edit(Field::UDCount)),
-                          static_cast<QWidget*>(cmdRoll_), static_cast<QWidget*>(cmdRollIni_),
-                          static_cast<QWidget*>(cmdRollKarma_)}) {
+    for (QWidget* next :
+         {static_cast<QWidget*>(edit(Field::AnzW6)), static_cast<QWidget*>(edit(Field::Pool)),
+          static_cast<QWidget*>(edit(Field::MW)), static_cast<QWidget*>(edit(Field::UDSides)),
+          static_cast<QWidget*>(edit(Field::UDCount)), static_cast<QWidget*>(cmdRoll_),
+          static_cast<QWidget*>(cmdRollIni_), static_cast<QWidget*>(cmdRollKarma_)}) {
         if (previous != nullptr) {
             setTabOrder(previous, next);
         }
@@ -220,8 +217,8 @@ void MainWindow::buildRollArea(QWidget* client) {
 void MainWindow::buildEntryGroup(QWidget* parent, Field field, const char* frameName,
                                  const char* buttonsName, QPoint at) {
     const FieldInfo& info = InfoOf(field);
-    QGroupBox* frame = AddFrame(parent, frameName, FromEngine(info.frameCaption),
-                                {at.x(), at.y(), 121, 57});
+    QGroupBox* frame =
+        AddFrame(parent, frameName, FromEngine(info.frameCaption), {at.x(), at.y(), 121, 57});
 
     auto* text = new QLineEdit(frame);
     text->setObjectName(QLatin1String(info.controlName));
@@ -273,9 +270,10 @@ void MainWindow::buildMenus() {
             dice->addSeparator();
         }
         for (int index = 0; index < 9; ++index) {
-            const QString caption = group.set == &DiceTable::MenuW6    ? tr("%1W6").arg(index + 1)
-                                    : group.set == &DiceTable::MenuW6p ? tr("%1W6 (Pool)").arg(index + 1)
-                                                                       : tr("MW %1").arg(index + 2);
+            const QString caption = group.set == &DiceTable::MenuW6 ? tr("%1W6").arg(index + 1)
+                                    : group.set == &DiceTable::MenuW6p
+                                        ? tr("%1W6 (Pool)").arg(index + 1)
+                                        : tr("MW %1").arg(index + 2);
             QAction* item = dice->addAction(caption);
             item->setObjectName(QLatin1String(group.name));
             item->setProperty("index", index);
@@ -410,8 +408,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    for (QWidget* window : {static_cast<QWidget*>(options_.data()),
-                            static_cast<QWidget*>(about_.data())}) {
+    for (QWidget* window :
+         {static_cast<QWidget*>(options_.data()), static_cast<QWidget*>(about_.data())}) {
         if (window != nullptr) {
             window->close();
         }

@@ -24,7 +24,8 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
     imgLogo_->setPixmap(RenderPicture(QStringLiteral("splash"), {400, 213}, devicePixelRatioF()));
     imgLogo_->installEventFilter(this);
 
-    const QString motto = QStringLiteral("Sometimes it is only the roll of a dice that keeps you alive. ");
+    const QString motto =
+        QStringLiteral("Sometimes it is only the roll of a dice that keeps you alive. ");
     auto* label1 = new QLabel(motto, this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setGeometry(32, 0, 345, 17);

@@ -42,7 +42,8 @@ TEST(DiceQuality, ExplodingDieFollowsPowersOfSix) {
         for (std::int16_t result : RollDice(30000, 6, true)) {
             ASSERT_NE(result % 6, 0);
             const int sixes = result / 6;
-            const std::size_t bin = sixes >= 3 ? 15 : static_cast<std::size_t>(sixes * 5 + result % 6 - 1);
+            const std::size_t bin =
+                sixes >= 3 ? 15 : static_cast<std::size_t>(sixes * 5 + result % 6 - 1);
             ++observed[bin];
         }
     }

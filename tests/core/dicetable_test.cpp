@@ -208,10 +208,14 @@ TEST_F(DiceTableTest, ValidationFillsDefaultsAndRefusesNonNumbers) {
         bool accepted;
         const char* after;
     } const cases[] = {
-        {Field::MW, "", true, "4"},          {Field::Pool, "", true, "0"},
-        {Field::AnzW6, "", true, "0"},       {Field::UDSides, "", true, "0"},
-        {Field::MW, "7", true, "7"},         {Field::MW, "2,5", true, "2,5"},
-        {Field::MW, "a", false, "a"},        {Field::Pool, "-", false, "-"},
+        {Field::MW, "", true, "4"},
+        {Field::Pool, "", true, "0"},
+        {Field::AnzW6, "", true, "0"},
+        {Field::UDSides, "", true, "0"},
+        {Field::MW, "7", true, "7"},
+        {Field::MW, "2,5", true, "2,5"},
+        {Field::MW, "a", false, "a"},
+        {Field::Pool, "-", false, "-"},
         {Field::UDCount, "5.5", false, "5.5"},
     };
     for (const Case& c : cases) {
@@ -220,8 +224,9 @@ TEST_F(DiceTableTest, ValidationFillsDefaultsAndRefusesNonNumbers) {
         EXPECT_EQ(table.ValidateField(c.field), c.accepted) << c.text;
         EXPECT_EQ(table.fields.Text(c.field), c.after);
         if (!c.accepted) {
-            EXPECT_EQ(messages,
-                      (std::vector<Message>{{kNotNumericMessage, InfoOf(c.field).validationTitle}}));
+            EXPECT_EQ(
+                messages,
+                (std::vector<Message>{{kNotNumericMessage, InfoOf(c.field).validationTitle}}));
         } else {
             EXPECT_TRUE(messages.empty());
         }
@@ -235,8 +240,8 @@ TEST_F(DiceTableTest, QuickButtonsAddOrReset) {
         std::vector<int> clicks;
         const char* after;
     } const cases[] = {
-        {Field::AnzW6, "3", {2, 2}, "7"},     {Field::MW, "4", {0}, "0"},
-        {Field::Pool, "2,5", {1}, "3,5"},     {Field::UDSides, "0", {5, 5, 5, 5, 1}, "21"},
+        {Field::AnzW6, "3", {2, 2}, "7"},           {Field::MW, "4", {0}, "0"},
+        {Field::Pool, "2,5", {1}, "3,5"},           {Field::UDSides, "0", {5, 5, 5, 5, 1}, "21"},
         {Field::UDCount, "32765", {1, 5}, "32767"}, {Field::AnzW6, "-3", {1}, "-2"},
         {Field::AnzW6, "32766,5", {1}, "32767"},
     };
@@ -250,7 +255,9 @@ TEST_F(DiceTableTest, QuickButtonsAddOrReset) {
         }
         EXPECT_EQ(table.fields.Text(c.field), c.after);
         const bool shadowrun = InfoOf(c.field).family == FieldFamily::Shadowrun;
-        EXPECT_EQ(table.fields.txtUDCount, shadowrun ? "0" : c.field == Field::UDCount ? c.after : "8");
+        EXPECT_EQ(table.fields.txtUDCount, shadowrun                   ? "0"
+                                           : c.field == Field::UDCount ? c.after
+                                                                       : "8");
         EXPECT_EQ(table.fields.txtMW, shadowrun ? (c.field == Field::MW ? c.after : "5") : "4");
     }
 }

@@ -47,15 +47,27 @@ TEST(ReadFieldNumber, AcceptsSignFractionAndSpaces) {
 
 TEST(ReadFieldNumber, RefusesWhatIsNoSixteenBitNumber) {
     const char* const texts[] = {
-        "",      " ",      "-",     "+",        ",",         "abc",     "5a",     "1e9",
-        "--5",   "+-5",    "0x10",  "5 5",      "5,5,5",     "2.5",     "32768",  "-32769",
-        "32767,5", "99999999999999999999", "٣", "\xF0\x9F\x8E\xB2", "5\n",
+        "",        " ",
+        "-",       "+",
+        ",",       "abc",
+        "5a",      "1e9",
+        "--5",     "+-5",
+        "0x10",    "5 5",
+        "5,5,5",   "2.5",
+        "32768",   "-32769",
+        "32767,5", "99999999999999999999",
+        "٣",       "\xF0\x9F\x8E\xB2",
+        "5\n",
     };
     for (const char* text : texts) {
         EXPECT_FALSE(ReadFieldNumber(text, ',').has_value()) << '"' << text << '"';
     }
     EXPECT_FALSE(ReadFieldNumber(std::string(1000, '9'), ',').has_value());
-    EXPECT_FALSE(ReadFieldNumber(std::string("\0" "5", 2), ',').has_value());
+    EXPECT_FALSE(ReadFieldNumber(std::string("\0"
+                                             "5",
+                                             2),
+                                 ',')
+                     .has_value());
 }
 
 TEST(ReadFieldNumber, PositiveTestUsesUnroundedValue) {

@@ -32,14 +32,14 @@ TEST(IniLookup, ReadsHandEditedFiles) {
         {"SETTINGS", "Patzer", "1"},        // names match in any letter case, trimmed
         {"Settings", "ResultDivide", "0"},  // outer quotes go
         {"Settings", "Quoted", " spaced "},
-        {"Settings", "Half", "\"open"},     // no matching pair
-        {"Settings", "Hidden", ""},         // a comment
+        {"Settings", "Half", "\"open"},  // no matching pair
+        {"Settings", "Hidden", ""},      // a comment
         {"Settings", "NoEquals", ""},
-        {"Initiative", "Reaktion", "5"},    // bare CR and LF line ends
+        {"Initiative", "Reaktion", "5"},  // bare CR and LF line ends
         {"initiative", "iniwuerfel", "2"},
-        {"Settings", "Late", ""},           // only the first section of a name counts
+        {"Settings", "Late", ""},  // only the first section of a name counts
         {"Empty", "Key", ""},
-        {"Last", "Tail", "end"},            // no line end at the end
+        {"Last", "Tail", "end"},  // no line end at the end
         {"Missing", "Splash", ""},
         {"Settings", "Missing", ""},
     };
@@ -107,9 +107,17 @@ TEST(IniReplace, RefusesWhatWouldNotReadBack) {
         const char *section, *key;
         std::string value;
     } const cases[] = {
-        {"S", "K", "a\nb"}, {"S", "K", "a\rb"}, {"S\n", "K", "1"}, {"S", "K\r", "1"},
-        {"S]", "K", "1"},   {"S", "K=", "1"},   {"S", "[K", "1"},  {"S", ";K", "1"},
-        {"", "K", "1"},     {"S", " ", "1"},    {"S", "K", std::string(1024, 'x')},
+        {"S", "K", "a\nb"},
+        {"S", "K", "a\rb"},
+        {"S\n", "K", "1"},
+        {"S", "K\r", "1"},
+        {"S]", "K", "1"},
+        {"S", "K=", "1"},
+        {"S", "[K", "1"},
+        {"S", ";K", "1"},
+        {"", "K", "1"},
+        {"S", " ", "1"},
+        {"S", "K", std::string(1024, 'x')},
         {"S", "K", std::string("a\0b", 3)},
     };
     for (const Case& c : cases) {

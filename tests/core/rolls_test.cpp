@@ -207,10 +207,11 @@ TEST(RollInitiative, AddsReaktionToPlainUnsortedDice) {
         std::initializer_list<int> throws;
         const char* total;
     } const cases[] = {
-        {5, 2, {6, 3}, "14"},   // a 6 does not explode here
-        {5, 2, {1, 1}, "7"},    {5, 2, {6, 6}, "17"}, {0, 0, {}, "0"},
-        {7, 0, {}, "7"},        {7, -3, {}, "7"},     {-2, 1, {1}, "-1"},
-        {32767, 1, {6}, "32773"},  // wider than 16 bits, shown as it is
+        {5, 2, {6, 3}, "14"},  // a 6 does not explode here
+        {5, 2, {1, 1}, "7"},  {5, 2, {6, 6}, "17"}, {0, 0, {}, "0"},          {7, 0, {}, "7"},
+        {7, -3, {}, "7"},     {-2, 1, {1}, "-1"},   {32767, 1, {6}, "32773"},  // wider than 16
+                                                                               // bits, shown as it
+                                                                               // is
     };
     for (const Case& c : cases) {
         ScriptedSource source;

@@ -11,7 +11,9 @@
 class ScriptedSource final : public RandomSource {
 public:
     ScriptedSource() : guard_(*this) {}
-    ~ScriptedSource() override { EXPECT_TRUE(values_.empty()) << values_.size() << " values unused"; }
+    ~ScriptedSource() override {
+        EXPECT_TRUE(values_.empty()) << values_.size() << " values unused";
+    }
 
     // The uniform value that makes a die with `sides` sides show `face`.
     static double ValueFor(int face, int sides = 6) { return (face - 0.5) / sides; }

@@ -83,7 +83,7 @@ TEST_F(SettingsTest, InitiativeTextStoresEveryNumberTyped) {
         const char* stored;
         int value;
     } const steps[] = {
-        {"1", "1", 1},   {"12", "12", 12}, {"", "12", 12},     {"-", "12", 12},
+        {"1", "1", 1},    {"12", "12", 12},  {"", "12", 12},      {"-", "12", 12},
         {"-4", "-4", -4}, {"2,5", "2,5", 2}, {"99999", "2,5", 2}, {"x", "2,5", 2},
     };
     for (const Step& s : steps) {

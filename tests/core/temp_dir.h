@@ -27,7 +27,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     [[nodiscard]] std::string Path() const { return path_.string(); }
-    [[nodiscard]] std::string File(const std::string& name) const { return (path_ / name).string(); }
+    [[nodiscard]] std::string File(const std::string& name) const {
+        return (path_ / name).string();
+    }
 
 private:
     std::filesystem::path path_;

@@ -14,9 +14,17 @@ TEST(ThrowDie, MapsUniformValueToFace) {
         double r;
         int face;
     } const cases[] = {
-        {6, 0.0, 1},           {6, 0.1666, 1},         {6, 1.0 / 6, 2},  {6, 0.99999, 6},
-        {6, 1.0 - 0x1p-53, 6}, {20, 0.95, 20},         {0, 0.7, 1},      {-6, 0.0, 1},
-        {-6, 0.5, -2},         {-6, 1.0 - 0x1p-53, -5}, {32767, 1.0 - 0x1p-53, 32767},
+        {6, 0.0, 1},
+        {6, 0.1666, 1},
+        {6, 1.0 / 6, 2},
+        {6, 0.99999, 6},
+        {6, 1.0 - 0x1p-53, 6},
+        {20, 0.95, 20},
+        {0, 0.7, 1},
+        {-6, 0.0, 1},
+        {-6, 0.5, -2},
+        {-6, 1.0 - 0x1p-53, -5},
+        {32767, 1.0 - 0x1p-53, 32767},
         {-32768, 1.0 - 0x1p-53, -32767},
     };
     for (const Case& c : cases) {
@@ -60,8 +68,8 @@ TEST(RollDice, BrokenSourceOfEndlessSixesStillEnds) {
 TEST(RollDice, RealSourceStaysInRange) {
     SeededRandomSource seeded(7);
     ScopedDiceRandomSource guard(seeded);
-    for (const auto& [sides, low, high] : {std::tuple{20, 1, 20}, {0, 1, 1}, {-6, -5, 1},
-                                            {1, 1, 1}, {32767, 1, 32767}}) {
+    for (const auto& [sides, low, high] :
+         {std::tuple{20, 1, 20}, {0, 1, 1}, {-6, -5, 1}, {1, 1, 1}, {32767, 1, 32767}}) {
         const DiceList list = RollDice(2000, static_cast<std::int16_t>(sides), false);
         ASSERT_EQ(list.size(), 2000u);
         EXPECT_GE(*std::min_element(list.begin(), list.end()), low) << sides;
@@ -139,8 +147,8 @@ TEST(SortDescending, LargeListsSortLikeAComparisonSort) {
     ScopedDiceRandomSource guard(seeded);
     for (const auto& [count, sides, exploding] :
          {std::tuple{64, 6, true}, {5000, 6, true}, {5000, 32767, false}, {300, -20, false}}) {
-        DiceList list = RollDice(static_cast<std::int16_t>(count), static_cast<std::int16_t>(sides),
-                                 exploding);
+        DiceList list =
+            RollDice(static_cast<std::int16_t>(count), static_cast<std::int16_t>(sides), exploding);
         DiceList expected = list;
         std::sort(expected.begin(), expected.end(), std::greater<>());
         SortDescending(list);

@@ -1,9 +1,9 @@
 // Reading a field as a number from arbitrary text: never crashes, and for plain decimal texts
 // agrees with a reference computed in integers. The first byte picks the decimal separator.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cmath>
 #include <string>
 #include <string_view>
 

@@ -22,8 +22,10 @@ void Check(std::string_view content, std::string_view section, std::string_view 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
-    static const char* const kKeys[][2] = {{"Settings", "Splash"},       {"Settings", "Patzer"},
-                                           {"Settings", "ResultDivide"}, {"Initiative", "Iniwuerfel"},
+    static const char* const kKeys[][2] = {{"Settings", "Splash"},
+                                           {"Settings", "Patzer"},
+                                           {"Settings", "ResultDivide"},
+                                           {"Initiative", "Iniwuerfel"},
                                            {"Initiative", "Reaktion"}};
     for (const auto& key : kKeys) {
         Check(content, key[0], key[1]);
@@ -32,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t first = content.find('\n');
     const std::string_view line = content.substr(0, first);
     const std::size_t equals = line.find('=');
-    Check(content, line.substr(0, equals), equals == std::string_view::npos ? line : line.substr(equals + 1));
+    Check(content, line.substr(0, equals),
+          equals == std::string_view::npos ? line : line.substr(equals + 1));
     const std::size_t open = content.find('[');
     const std::size_t close = content.find(']', open == std::string_view::npos ? 0 : open);
     if (open != std::string_view::npos && close != std::string_view::npos) {

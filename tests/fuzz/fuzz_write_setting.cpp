@@ -33,8 +33,8 @@ std::string Trim(std::string_view text) {
 
 bool Same(std::string_view a, std::string_view b) {
     const std::string x = Trim(a), y = Trim(b);
-    return x.size() == y.size() &&
-           std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) { return Lower(p) == Lower(q); });
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
+                                              [](char p, char q) { return Lower(p) == Lower(q); });
 }
 
 // Every (section, key) name pair a file mentions, found independently of the library.
@@ -98,13 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Same(otherSection, section) && Same(otherKey, key)) {
             continue;
         }
-        if (IniLookup(*written, otherSection, otherKey) != IniLookup(content, otherSection, otherKey)) {
+        if (IniLookup(*written, otherSection, otherKey) !=
+            IniLookup(content, otherSection, otherKey)) {
             Fail();
         }
     }
     // Outside one span the bytes are the same; the old part of that span is at most one line.
     std::size_t prefix = 0;
-    while (prefix < content.size() && prefix < written->size() && content[prefix] == (*written)[prefix]) {
+    while (prefix < content.size() && prefix < written->size() &&
+           content[prefix] == (*written)[prefix]) {
         ++prefix;
     }
     std::size_t suffix = 0;

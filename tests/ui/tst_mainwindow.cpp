@@ -106,9 +106,9 @@ void TestMainWindow::startsEmptyWithFocusInW6() {
     QCOMPARE(field("txtUDSides")->text(), QStringLiteral("0"));
     QCOMPARE(field("txtUDCount")->text(), QStringLiteral("0"));
     QVERIFY(!button("cmdRollKarma")->isEnabled());
-    for (const char* name : {"lblResultsDice", "lblSuccessDice", "lblOnesDice", "lblResultsPool",
-                             "lblSuccessPool", "lblOnesPool", "lblResultsTotal", "lblSuccessTotal",
-                             "lblOnesTotal"}) {
+    for (const char* name :
+         {"lblResultsDice", "lblSuccessDice", "lblOnesDice", "lblResultsPool", "lblSuccessPool",
+          "lblOnesPool", "lblResultsTotal", "lblSuccessTotal", "lblOnesTotal"}) {
         QVERIFY2(label(name) != nullptr, name);
         QCOMPARE(text(name), QString());
     }
@@ -176,13 +176,20 @@ void TestMainWindow::menuShortcutsSetTheirFields_data() {
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "txtAnzW6" << "1";
-    QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier) << "txtAnzW6" << "3";
-    QTest::newRow("F9") << int(Qt::Key_F9) << int(Qt::NoModifier) << "txtAnzW6" << "9";
-    QTest::newRow("Shift+F2") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << "txtPool" << "2";
-    QTest::newRow("Shift+F9") << int(Qt::Key_F9) << int(Qt::ShiftModifier) << "txtPool" << "9";
-    QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << "txtMW" << "2";
-    QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << int(Qt::ControlModifier) << "txtMW" << "10";
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "txtAnzW6"
+                        << "1";
+    QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier) << "txtAnzW6"
+                        << "3";
+    QTest::newRow("F9") << int(Qt::Key_F9) << int(Qt::NoModifier) << "txtAnzW6"
+                        << "9";
+    QTest::newRow("Shift+F2") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << "txtPool"
+                              << "2";
+    QTest::newRow("Shift+F9") << int(Qt::Key_F9) << int(Qt::ShiftModifier) << "txtPool"
+                              << "9";
+    QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << "txtMW"
+                             << "2";
+    QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << int(Qt::ControlModifier) << "txtMW"
+                             << "10";
 }
 
 void TestMainWindow::menuShortcutsSetTheirFields() {
@@ -202,13 +209,24 @@ void TestMainWindow::quickButtonsAddToTheField_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QString>("after");
-    QTest::newRow("W6 3 +2 +2") << "txtAnzW6" << "cmdAddW6" << "3" << QList<int>{2, 2} << "7";
-    QTest::newRow("Pool 0 +5") << "txtPool" << "cmdAddPool" << "0" << QList<int>{5} << "5";
-    QTest::newRow("MW 0 button") << "txtMW" << "cmdAddMW" << "4" << QList<int>{0} << "0";
-    QTest::newRow("MW fraction") << "txtMW" << "cmdAddMW" << "2,5" << QList<int>{1} << "3,5";
-    QTest::newRow("Seiten") << "txtUDSides" << "cmdAddUDS" << "0" << QList<int>{5, 5, 5, 5, 1}
-                            << "21";
-    QTest::newRow("Anzahl") << "txtUDCount" << "cmdAddUDC" << "9" << QList<int>{0, 3} << "3";
+    QTest::newRow("W6 3 +2 +2") << "txtAnzW6"
+                                << "cmdAddW6"
+                                << "3" << QList<int>{2, 2} << "7";
+    QTest::newRow("Pool 0 +5") << "txtPool"
+                               << "cmdAddPool"
+                               << "0" << QList<int>{5} << "5";
+    QTest::newRow("MW 0 button") << "txtMW"
+                                 << "cmdAddMW"
+                                 << "4" << QList<int>{0} << "0";
+    QTest::newRow("MW fraction") << "txtMW"
+                                 << "cmdAddMW"
+                                 << "2,5" << QList<int>{1} << "3,5";
+    QTest::newRow("Seiten") << "txtUDSides"
+                            << "cmdAddUDS"
+                            << "0" << QList<int>{5, 5, 5, 5, 1} << "21";
+    QTest::newRow("Anzahl") << "txtUDCount"
+                            << "cmdAddUDC"
+                            << "9" << QList<int>{0, 3} << "3";
 }
 
 void TestMainWindow::quickButtonsAddToTheField() {
@@ -262,11 +280,16 @@ void TestMainWindow::touchingOneFamilyResetsTheOther() {
 void TestMainWindow::leavingAnEmptiedFieldPutsTheDefaultBack_data() {
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("W6") << "txtAnzW6" << "0";
-    QTest::newRow("Pool") << "txtPool" << "0";
-    QTest::newRow("MW") << "txtMW" << "4";
-    QTest::newRow("Seiten") << "txtUDSides" << "0";
-    QTest::newRow("Anzahl") << "txtUDCount" << "0";
+    QTest::newRow("W6") << "txtAnzW6"
+                        << "0";
+    QTest::newRow("Pool") << "txtPool"
+                          << "0";
+    QTest::newRow("MW") << "txtMW"
+                        << "4";
+    QTest::newRow("Seiten") << "txtUDSides"
+                            << "0";
+    QTest::newRow("Anzahl") << "txtUDCount"
+                            << "0";
 }
 
 void TestMainWindow::leavingAnEmptiedFieldPutsTheDefaultBack() {
@@ -287,9 +310,9 @@ void TestMainWindow::refusedValidationKeepsFocusAndCancelsTabAndClicks() {
     clickInto("txtMW");
     type(QStringLiteral("x"));
     key(Qt::Key_Tab);
-    QCOMPARE(log.messages, (QList<QPair<QString, QString>>{
-                               {QStringLiteral("Keine numerische Eingabe!"),
-                                QStringLiteral("Mindestwurf")}}));
+    QCOMPARE(log.messages,
+             (QList<QPair<QString, QString>>{
+                 {QStringLiteral("Keine numerische Eingabe!"), QStringLiteral("Mindestwurf")}}));
     QCOMPARE(QApplication::focusWidget(), field("txtMW"));
 
     ScriptedDice dice;  // nothing may be rolled
@@ -346,9 +369,9 @@ void TestMainWindow::noDiceCountTellsTheUser() {
     MessageLog log;
     type(QStringLiteral("0"));
     key(Qt::Key_Return);
-    QCOMPARE(log.messages, (QList<QPair<QString, QString>>{
-                               {QStringLiteral("Keine Würfelanzahl angegeben!"),
-                                QStringLiteral("Würfelanzahl")}}));
+    QCOMPARE(log.messages,
+             (QList<QPair<QString, QString>>{{QStringLiteral("Keine Würfelanzahl angegeben!"),
+                                              QStringLiteral("Würfelanzahl")}}));
     key(Qt::Key_Backspace);
     key(Qt::Key_Return);  // an empty W6 field only clears the panel
     QCOMPARE(log.messages.size(), 1);
@@ -407,9 +430,9 @@ void TestMainWindow::karmaRerollsFailuresFromTheKeyboard() {
     QCOMPARE(text("lblSuccessTotal"), QStringLiteral("4"));
     QCOMPARE(text("lblOnesTotal"), QStringLiteral("0"));
     key(Qt::Key_Return);
-    QCOMPARE(log.messages, (QList<QPair<QString, QString>>{
-                               {QStringLiteral("Alle Würfel sind Erfolge!"),
-                                QStringLiteral("Karma")}}));
+    QCOMPARE(log.messages,
+             (QList<QPair<QString, QString>>{
+                 {QStringLiteral("Alle Würfel sind Erfolge!"), QStringLiteral("Karma")}}));
     QVERIFY(dice.usedUpExactly());
 }
 
@@ -426,7 +449,7 @@ void TestMainWindow::initiativeFromSettings() {
 }
 
 void TestMainWindow::tabOrderSkipsDisabledKarma() {
-    const QList<QByteArray> withoutKarma = {"txtPool", "txtMW", "txtUDSides", "txtUDCount",
+    const QList<QByteArray> withoutKarma = {"txtPool", "txtMW",      "txtUDSides", "txtUDCount",
                                             "cmdRoll", "cmdRollIni", "txtAnzW6"};
     type(QStringLiteral("1"));
     for (const QByteArray& name : withoutKarma) {
@@ -489,11 +512,11 @@ void TestMainWindow::hostileEntries_data() {
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("typed");
     const QStringList texts = {
-        QStringLiteral("abc"),    QStringLiteral("1e9"),    QStringLiteral("--5"),
-        QStringLiteral("0x10"),   QStringLiteral("  5 "),   QStringLiteral("5,5"),
-        QStringLiteral("5.5"),    QStringLiteral("32767"),  QStringLiteral("32768"),
-        QStringLiteral("-32769"), QStringLiteral("٣"),      QStringLiteral("🎲"),
-        QString(1000, QLatin1Char('7')), QStringLiteral("-"), QStringLiteral(","),
+        QStringLiteral("abc"),           QStringLiteral("1e9"),   QStringLiteral("--5"),
+        QStringLiteral("0x10"),          QStringLiteral("  5 "),  QStringLiteral("5,5"),
+        QStringLiteral("5.5"),           QStringLiteral("32767"), QStringLiteral("32768"),
+        QStringLiteral("-32769"),        QStringLiteral("٣"),     QStringLiteral("🎲"),
+        QString(1000, QLatin1Char('7')), QStringLiteral("-"),     QStringLiteral(","),
     };
     for (const char* name : {"txtAnzW6", "txtPool", "txtMW", "txtUDSides", "txtUDCount"}) {
         for (const QString& text : texts) {
@@ -549,10 +572,14 @@ void TestMainWindow::hostileEntries() {
 void TestMainWindow::controlsHaveAccessibleNames() {
     const struct {
         const char *name, *accessible;
-    } names[] = {{"txtAnzW6", "W6"},          {"txtPool", "Pool"},
-                 {"txtMW", "MW"},             {"txtUDSides", "Seiten"},
-                 {"txtUDCount", "Anzahl"},    {"lblSuccessTotal", "Erfolge"},
-                 {"lblOnesTotal", "Einsen"},  {"lblResultsTotal", "Ergebnisse"},
+    } names[] = {{"txtAnzW6", "W6"},
+                 {"txtPool", "Pool"},
+                 {"txtMW", "MW"},
+                 {"txtUDSides", "Seiten"},
+                 {"txtUDCount", "Anzahl"},
+                 {"lblSuccessTotal", "Erfolge"},
+                 {"lblOnesTotal", "Einsen"},
+                 {"lblResultsTotal", "Ergebnisse"},
                  {"cmdRoll", "Würfeln"}};
     for (const auto& n : names) {
         QCOMPARE(Control(main_, n.name)->accessibleName(), QString::fromUtf8(n.accessible));

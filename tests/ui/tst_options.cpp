@@ -94,7 +94,8 @@ void TestOptions::loadWritesOnlyWhatDiffersFromTheInitialState() {
     QCOMPARE(ReadFile(settingsFile()), QByteArray("[Settings]\r\nSplash=0\r\n"));
     program_.reset();
 
-    const QByteArray file = "[Settings]\r\nSplash=1\r\nPatzer=1\r\n[Initiative]\r\nIniwuerfel=2\r\n";
+    const QByteArray file =
+        "[Settings]\r\nSplash=1\r\nPatzer=1\r\n[Initiative]\r\nIniwuerfel=2\r\n";
     OptionsWindow* options = open(file);
     QVERIFY(options != nullptr);
     QCOMPARE(ReadFile(settingsFile()), file);  // the same values stored again
@@ -189,8 +190,16 @@ void TestOptions::refusesWhatIsNoSixteenBitNumber_data() {
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("title");
-    const QStringList texts = {"abc", "1e9", "--5", "0x10", "5.5", "32768", "-32769", "-",
-                               QStringLiteral("٣"), QStringLiteral("🎲"),
+    const QStringList texts = {"abc",
+                               "1e9",
+                               "--5",
+                               "0x10",
+                               "5.5",
+                               "32768",
+                               "-32769",
+                               "-",
+                               QStringLiteral("٣"),
+                               QStringLiteral("🎲"),
                                QString(1000, QLatin1Char('7'))};
     for (const QString& text : texts) {
         QTest::addRow("Iniwürfel %s", qPrintable(text.left(8)))
@@ -211,8 +220,9 @@ void TestOptions::refusesWhatIsNoSixteenBitNumber() {
     QTest::mouseClick(edit, Qt::LeftButton);
     TypeText(edit, typed);
     QTest::keyClick(edit, Qt::Key_Tab);
-    QCOMPARE(log.messages, (QList<QPair<QString, QString>>{
-                               {QStringLiteral("Keine numerische Eingabe!"), title}}));
+    QCOMPARE(
+        log.messages,
+        (QList<QPair<QString, QString>>{{QStringLiteral("Keine numerische Eingabe!"), title}}));
     QCOMPARE(QApplication::focusWidget(), edit);
     QTest::mouseClick(Control(options, "cmdSaveOptions"), Qt::LeftButton);
     QVERIFY(options->isVisible());  // the refused click did not close it

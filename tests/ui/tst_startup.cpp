@@ -152,7 +152,8 @@ void TestStartup::splashClosesOnTheThirdTick() {
 
 void TestStartup::mainWindowAppliesStoredSettings() {
     const QByteArray file =
-        "[Settings]\r\nPatzer=1\r\nResultDivide=1\r\n[Initiative]\r\nReaktion=5\r\nIniwuerfel=2\r\n";
+        "[Settings]\r\nPatzer=1\r\nResultDivide=1\r\n[Initiative]\r\nReaktion=5\r\nIniwuerfel="
+        "2\r\n";
     startWith(file);
     MainWindow* main = program_->mainWindow();
     QVERIFY(main != nullptr);

@@ -1,0 +1,174 @@
+// Faults injected while the settings file is written: a write that fails part-way, a full or
+// read-only disk, and writers killed at random moments. Afterwards the file holds the complete
+// old or the complete new content, byte for byte, and a failed write said so.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "settings/datfiles.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A settings file with some bulk, so that a write takes long enough to be interrupted.
+std::string FileWith(int value) {
+    std::string content = "; Trevask Dice\r\n";
+    for (int i = 0; i < 400; ++i) {
+        content += "; filler line " + std::to_string(i) + " ...........................\r\n";
+    }
+    return content + "[Settings]\r\nSplash=1\r\n[Initiative]\r\nReaktion=" + std::to_string(value) +
+           "\r\n";
+}
+
+// Runs `body` in a child process and returns its exit status (or the signal that ended it).
+template <typename Body>
+int InChild(Body body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A small tmpfs of our own; only root may mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& path, const char* options) : path_(path) {
+        fs::create_directories(path_);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(path_.c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    [[nodiscard]] bool mounted() const { return mounted_; }
+    bool RemountReadOnly() {
+        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+TEST(Faults, WriteThatFailsPartWayLeavesTheOldFile) {
+    // A file-size limit makes write() fail after `limit` bytes, as a full disk would.
+    TempDir dir;
+    const std::string file = dir.File("trevask_dice.dat");
+    const std::string old = FileWith(1);
+    int injected = 0;
+    for (const rlim_t limit :
+         {rlim_t{0}, rlim_t{1}, rlim_t{100}, rlim_t{old.size() / 2}, rlim_t{old.size() - 1}}) {
+        WriteBytes(file, old);
+        const int status = InChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            return WriteSetting(file, "Initiative", "Reaktion", "2") ? 1 : 0;
+        });
+        ++injected;
+        EXPECT_EQ(status, 0) << "the write reported success with a limit of " << limit;
+        EXPECT_EQ(ReadBytes(file), old) << limit;
+    }
+    RecordProperty("faults_injected", injected);
+}
+
+TEST(Faults, FullDiskLeavesTheOldFile) {
+    TempDir dir;
+    SmallDisk disk(dir.File("disk"), "size=64k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (not root)";
+    }
+    const std::string file = dir.File("disk/trevask_dice.dat");
+    const std::string old = FileWith(1);
+    WriteBytes(file, old);
+    // Fill what is left so that the new copy cannot be written whole.
+    WriteBytes(dir.File("disk/filler"), std::string(64 * 1024, 'x'));
+    EXPECT_FALSE(WriteSetting(file, "Initiative", "Reaktion", "2"));
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    fs::remove(dir.File("disk/filler"));
+    EXPECT_TRUE(WriteSetting(file, "Initiative", "Reaktion", "2"));
+    EXPECT_EQ(ReadBytes(file), FileWith(2));
+}
+
+TEST(Faults, ReadOnlyDiskRefusesTheWrite) {
+    TempDir dir;
+    SmallDisk disk(dir.File("disk"), "size=64k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (not root)";
+    }
+    const std::string file = dir.File("disk/trevask_dice.dat");
+    WriteBytes(file, FileWith(1));
+    ASSERT_TRUE(disk.RemountReadOnly());
+    EXPECT_FALSE(WriteSetting(file, "Initiative", "Reaktion", "2"));
+    EXPECT_FALSE(WriteSetting(dir.File("disk/new.dat"), "Settings", "Splash", "0"));
+    EXPECT_EQ(ReadBytes(file), FileWith(1));
+    EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "1");
+}
+
+TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
+    TempDir dir;
+    const std::string file = dir.File("trevask_dice.dat");
+    WriteBytes(file, FileWith(0));
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> delay(0, 3000);  // microseconds
+    int kills = 0;
+    long writes = 0;
+    int next = 1;
+    while (writes < 600) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const int first = next;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            for (int value = first;; ++value) {
+                if (!WriteSetting(file, "Initiative", "Reaktion", std::to_string(value))) {
+                    ::_exit(1);
+                }
+                (void)!::write(pipeFds[1], "w", 1);  // one byte per finished write
+            }
+        }
+        ::close(pipeFds[1]);
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ++kills;
+        long done = 0;
+        char bytes[4096];
+        for (ssize_t got; (got = ::read(pipeFds[0], bytes, sizeof bytes)) > 0;) {
+            done += got;
+        }
+        ::close(pipeFds[0]);
+        writes += done;
+        // The file holds the last finished value, or the one being written when the kill came.
+        const std::string content = ReadBytes(file);
+        const int finished = first + static_cast<int>(done) - 1;
+        const bool old = content == FileWith(finished);
+        const bool inFlight = content == FileWith(finished + 1);
+        ASSERT_TRUE(old || inFlight) << "after " << writes << " writes and " << kills << " kills";
+        next = (inFlight ? finished + 1 : finished) + 1;
+    }
+    RecordProperty("kills", kills);
+    RecordProperty("writes", static_cast<int>(writes));
+    EXPECT_TRUE(WriteSetting(file, "Initiative", "Reaktion", "9"));  // a leftover .tmp is harmless
+    EXPECT_EQ(ReadBytes(file), FileWith(9));
+}
+
+}  // namespace
