@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -125,12 +126,20 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
     TempDir dir;
     const std::string file = dir.File("trevask_dice.dat");
     WriteBytes(file, FileWith(0));
+    // Kill within about three writes' time, however fast this build writes.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 20; i >= 0; --i) {
+        ASSERT_TRUE(WriteSetting(file, "Initiative", "Reaktion", std::to_string(i)));
+    }
+    const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start) /
+                          21;
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> delay(0, 3000);  // microseconds
+    std::uniform_int_distribution<long> delay(0, 3 * perWrite.count() + 200);  // microseconds
     int kills = 0;
     long writes = 0;
     int next = 1;
-    while (writes < 600) {
+    while (writes < 600 && kills < 20000) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         const int first = next;
@@ -138,6 +147,7 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(pipeFds[0]);
+            (void)!::write(pipeFds[1], "r", 1);  // ready: the kill timer starts now
             for (int value = first;; ++value) {
                 if (!WriteSetting(file, "Initiative", "Reaktion", std::to_string(value))) {
                     ::_exit(1);
@@ -146,6 +156,8 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
             }
         }
         ::close(pipeFds[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1);
         ::usleep(static_cast<useconds_t>(delay(random)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -165,6 +177,7 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
         ASSERT_TRUE(old || inFlight) << "after " << writes << " writes and " << kills << " kills";
         next = (inFlight ? finished + 1 : finished) + 1;
     }
+    EXPECT_GE(writes, 600);
     RecordProperty("kills", kills);
     RecordProperty("writes", static_cast<int>(writes));
     EXPECT_TRUE(WriteSetting(file, "Initiative", "Reaktion", "9"));  // a leftover .tmp is harmless

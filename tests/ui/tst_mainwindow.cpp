@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QtTest>
 
 #include "ui/optionswindow.h"
@@ -51,6 +52,7 @@ private slots:
     void tabOrderSkipsDisabledKarma();
     void typingIsLimitedButQuickButtonsAreNot();
     void focusHandlerIgnoresWindowReactivation();
+    void focusHandlerIgnoresReturnFromARealMessageBox();
     void hostileEntries_data();
     void hostileEntries();
     void controlsHaveAccessibleNames();
@@ -506,6 +508,27 @@ void TestMainWindow::focusHandlerIgnoresWindowReactivation() {
 
     main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
     QCOMPARE(main_->optionsWindow(), options);  // one instance only
+}
+
+void TestMainWindow::focusHandlerIgnoresReturnFromARealMessageBox() {
+    int shown = 0;
+    ScopedMessageHandler realBox([&shown](const QString& text, const QString& title) {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        QTimer::singleShot(0, &box, [&box] {
+            QVERIFY(ActivateAndWait(&box));  // the focus really left the main window
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        box.exec();
+        ++shown;
+    });
+    clickInto("txtMW");
+    type(QStringLiteral("x"));
+    key(Qt::Key_Tab);
+    QCOMPARE(shown, 1);
+    QVERIFY(ActivateAndWait(main_));  // a window manager would do this as the box closes
+    QCOMPARE(QApplication::focusWidget(), field("txtMW"));
+    QCOMPARE(field("txtMW")->text(), QStringLiteral("x"));  // not emptied again
 }
 
 void TestMainWindow::hostileEntries_data() {
