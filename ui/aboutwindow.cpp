@@ -33,7 +33,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setFixedSize(369, 184);
 
     QLabel* picIcon = AddLabel(this, "picIcon", {}, {8, 8, 89, 125});
-    picIcon->setPixmap(RenderPicture(QStringLiteral("about"), {89, 125}, devicePixelRatioF()));
+    picIcon->setPixmap(LoadPicture(QStringLiteral("about"), devicePixelRatioF()));
 
     QLabel* lblTitle = AddLabel(this, "lblTitle", title, {112, 8, 211, 32});
     lblTitle->setFont(ProgramFont("MS Sans Serif", 13.5));

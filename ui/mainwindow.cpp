@@ -177,7 +177,7 @@ void MainWindow::buildRollArea(QWidget* client) {
     cmdRoll_ = new QPushButton(rollType);
     cmdRoll_->setObjectName(QStringLiteral("cmdRoll"));
     cmdRoll_->setGeometry(152, 168, 137, 33);
-    cmdRoll_->setIcon(QIcon(RenderPicture(QStringLiteral("roll"), {120, 32}, devicePixelRatioF())));
+    cmdRoll_->setIcon(QIcon(LoadPicture(QStringLiteral("roll"), devicePixelRatioF())));
     cmdRoll_->setIconSize({120, 32});
     cmdRoll_->setAccessibleName(tr("Würfeln"));
     cmdRoll_->setToolTip(tr("Würfeln (Enter)"));

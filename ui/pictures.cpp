@@ -1,23 +1,16 @@
 #include "ui/pictures.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
-
-QPixmap RenderPicture(const QString& name, QSize size, qreal pixelRatio) {
-    QPixmap pixmap(size * pixelRatio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/pictures/%1.svg").arg(name));
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
-    pixmap.setDevicePixelRatio(pixelRatio);
+QPixmap LoadPicture(const QString& name, qreal pixelRatio) {
+    const bool sharp = pixelRatio > 1.0;
+    QPixmap pixmap(QStringLiteral(":/pictures/%1%2.png").arg(name, sharp ? "@2x" : ""));
+    pixmap.setDevicePixelRatio(sharp ? 2.0 : 1.0);
     return pixmap;
 }
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int side : {16, 32, 48}) {  // what title bars and task bars ask for
-        icon.addPixmap(RenderPicture(QStringLiteral("icon"), QSize(side, side), 1.0));
+    for (int side : {16, 32, 48, 64, 96}) {
+        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(side), QSize(side, side));
     }
     return icon;
 }

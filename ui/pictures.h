@@ -4,7 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
-// The program's pictures are SVG drawings compiled in as resources (":/pictures/...").
-// They are rendered at the screen's pixel ratio, so they stay sharp on scaled displays.
-[[nodiscard]] QPixmap RenderPicture(const QString& name, QSize size, qreal pixelRatio);
+// The program's pictures are compiled in (":/pictures/..."), drawn as SVG in resources/ and
+// rendered to PNG at 1x and 2x by resources/render.sh, so nothing has to be rendered at start.
+// Screens scaled above 1 get the 2x picture.
+[[nodiscard]] QPixmap LoadPicture(const QString& name, qreal pixelRatio);
 [[nodiscard]] QIcon ProgramIcon();

@@ -21,7 +21,7 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
     imgLogo_ = new QLabel(this);
     imgLogo_->setObjectName(QStringLiteral("imgLogo"));
     imgLogo_->setGeometry(0, 0, 400, 213);
-    imgLogo_->setPixmap(RenderPicture(QStringLiteral("splash"), {400, 213}, devicePixelRatioF()));
+    imgLogo_->setPixmap(LoadPicture(QStringLiteral("splash"), devicePixelRatioF()));
     imgLogo_->installEventFilter(this);
 
     const QString motto =

@@ -6,6 +6,7 @@
 
 #include "ui/aboutwindow.h"
 #include "ui/buildinfo.h"
+#include "ui/pictures.h"
 #include "ui/weblink.h"
 #include "uitest.h"
 
@@ -38,6 +39,8 @@ private slots:
     void showsTitleVersionAndPlace();
     void linkOpensTheHomepage();
     void onlyWebAddressesAreHandedOn();
+    void picturesAreCompiledIn_data();
+    void picturesAreCompiledIn();
     void closesWithEnterOrEscape_data();
     void closesWithEnterOrEscape();
 
@@ -86,6 +89,26 @@ void TestAbout::onlyWebAddressesAreHandedOn() {
     QVERIFY(catcher_.opened.isEmpty());
     OpenWebAddress(QStringLiteral("http://example.org/"));
     QCOMPARE(catcher_.opened.size(), 1);
+}
+
+void TestAbout::picturesAreCompiledIn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("roll") << "roll" << QSize(120, 32);
+    QTest::newRow("splash") << "splash" << QSize(400, 213);
+    QTest::newRow("about") << "about" << QSize(89, 125);
+}
+
+void TestAbout::picturesAreCompiledIn() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    for (qreal ratio : {1.0, 2.0}) {
+        const QPixmap picture = LoadPicture(name, ratio);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.deviceIndependentSize().toSize(), size);
+        QCOMPARE(picture.size(), size * ratio);
+    }
+    QCOMPARE(ProgramIcon().availableSizes().size(), 5);
 }
 
 void TestAbout::closesWithEnterOrEscape_data() {
