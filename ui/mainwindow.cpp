@@ -47,7 +47,6 @@ QLabel* AddResult(QWidget* parent, const char* name, const QString& accessibleNa
     label->setAutoFillBackground(true);
     label->setBackgroundRole(QPalette::Base);
     label->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setAccessibleName(accessibleName);
     return label;
 }
