@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <vector>
 
 #include "ui/aboutwindow.h"
 #include "ui/buildinfo.h"
@@ -200,16 +201,11 @@ void MainWindow::buildRollArea(QWidget* client) {
         ShrinkFontToFit(button, button->text(), button->width() - 6);
     }
 
-    QWidget* previous = nullptr;
-    for (QWidget* next :
-         {static_cast<QWidget*>(edit(Field::AnzW6)), static_cast<QWidget*>(edit(Field::Pool)),
-          static_cast<QWidget*>(edit(Field::MW)), static_cast<QWidget*>(edit(Field::UDSides)),
-          static_cast<QWidget*>(edit(Field::UDCount)), static_cast<QWidget*>(cmdRoll_),
-          static_cast<QWidget*>(cmdRollIni_), static_cast<QWidget*>(cmdRollKarma_)}) {
-        if (previous != nullptr) {
-            setTabOrder(previous, next);
-        }
-        previous = next;
+    // Tab runs through the five fields and then the three buttons; the quick buttons are left out.
+    std::vector<QWidget*> tabOrder(fields_.begin(), fields_.end());
+    tabOrder.insert(tabOrder.end(), {cmdRoll_, cmdRollIni_, cmdRollKarma_});
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 }
 
