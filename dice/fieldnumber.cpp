@@ -1,26 +1,14 @@
 #include "dice/fieldnumber.h"
 
+#include "dice/blanks.h"
+
 #include <charconv>
 #include <limits>
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Whole part longer than this is out of 16-bit range whatever follows.
@@ -29,7 +17,7 @@ constexpr std::size_t kMaxWholeDigits = 6;
 }  // namespace
 
 std::optional<FieldNumber> ReadFieldNumber(std::string_view text, char decimalSeparator) {
-    text = Trimmed(text);
+    text = TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

@@ -1,22 +1,10 @@
 #include "settings/inifile.h"
 
+#include "dice/blanks.h"
+
 #include <algorithm>
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -43,23 +31,23 @@ struct ParsedLine {
 };
 
 ParsedLine Parse(std::string_view text) {
-    text = Trimmed(text);
+    text = TrimBlanks(text);
     if (text.empty() || text.front() == ';') {
         return {};
     }
     if (text.front() == '[') {
         text.remove_prefix(1);
-        return {LineKind::Section, Trimmed(text.substr(0, text.find(']'))), {}};
+        return {LineKind::Section, TrimBlanks(text.substr(0, text.find(']'))), {}};
     }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
         return {};
     }
-    const std::string_view name = Trimmed(text.substr(0, equals));
+    const std::string_view name = TrimBlanks(text.substr(0, equals));
     if (name.empty()) {
         return {};
     }
-    return {LineKind::Key, name, Trimmed(text.substr(equals + 1))};
+    return {LineKind::Key, name, TrimBlanks(text.substr(equals + 1))};
 }
 
 // Where a key stands, or would stand, in the content.
@@ -142,15 +130,15 @@ bool HasLineBreakOrNul(std::string_view text) {
 // A value that trimming or unquoting would change is written inside quotes.
 std::string StoredValue(std::string_view value) {
     const bool needsQuotes =
-        Trimmed(value).size() != value.size() || Unquoted(value).size() != value.size();
+        TrimBlanks(value).size() != value.size() || Unquoted(value).size() != value.size();
     return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
 }
 
 }  // namespace
 
 std::string IniLookup(std::string_view content, std::string_view section, std::string_view key) {
-    section = Trimmed(section);
-    key = Trimmed(key);
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
     const Location where = Locate(content, section, key);
     if (!where.keyLine) {
         return {};
@@ -164,8 +152,8 @@ std::string IniLookup(std::string_view content, std::string_view section, std::s
 
 std::optional<std::string> IniReplace(std::string_view content, std::string_view section,
                                       std::string_view key, std::string_view value) {
-    section = Trimmed(section);
-    key = Trimmed(key);
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
     if (section.empty() || key.empty() || HasLineBreakOrNul(section) || HasLineBreakOrNul(key) ||
         HasLineBreakOrNul(value) || section.find(']') != std::string_view::npos ||
         key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';' ||
