@@ -75,9 +75,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
            "Trevask Dice ist ein Fanprojekt ohne Verbindung dazu.");
     QLabel* lblDisclaimer = AddLabel(this, "lblDisclaimer", disclaimer, {8, 152, 257, 31});
     for (const QString& line : disclaimer.split(QLatin1Char('\n'))) {
-        if (QFontMetrics(lblDisclaimer->font()).horizontalAdvance(line) > lblDisclaimer->width()) {
-            ShrinkFontToFit(lblDisclaimer, line, lblDisclaimer->width());
-        }
+        ShrinkFontToFit(lblDisclaimer, line, lblDisclaimer->width());
     }
 
     auto* cmdOK = new QPushButton(tr("OK"), this);

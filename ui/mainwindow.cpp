@@ -108,10 +108,9 @@ MainWindow::MainWindow(ProgramSettings& settings, QWidget* parent)
     buildMenus();
     setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
-    // Load: the Patzer rule, the view in front and the initiative values; indicators off.
+    // Load: the Patzer rule, the view in front and the initiative values. The panel starts
+    // empty with both indicators off.
     table_.panel.ShowView(ReadMainWindowSettings(settings_, DecimalSeparator()));
-    table_.panel.lblFailure = false;
-    table_.panel.lblNoDiceSuccess = false;
     copyOut();
 }
 
@@ -403,11 +402,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    for (QWidget* window :
-         {static_cast<QWidget*>(options_.data()), static_cast<QWidget*>(about_.data())}) {
-        if (window != nullptr) {
-            window->close();
-        }
+    if (options_ != nullptr) {
+        options_->close();
+    }
+    if (about_ != nullptr) {
+        about_->close();
     }
     emit unloading();
     event->accept();

@@ -56,60 +56,61 @@ OptionsWindow::OptionsWindow(ProgramSettings& settings, MainWindow& mainWindow)
     auto* frmSettings = new QGroupBox(tr("Settings"), this);
     frmSettings->setObjectName(QStringLiteral("frmSettings"));
     frmSettings->setGeometry(8, 8, 193, 73);
-    chkSplash_ = AddOption(frmSettings, "chkSplash", tr("Splashscreen anzeigen"), 16);
-    chkPatzer_ = AddOption(frmSettings, "chkPatzer", tr("Patzer bei Einsen >= Anzahl W6"), 32);
-    chkResultDivide_ =
+    QCheckBox* chkSplash = AddOption(frmSettings, "chkSplash", tr("Splashscreen anzeigen"), 16);
+    QCheckBox* chkPatzer =
+        AddOption(frmSettings, "chkPatzer", tr("Patzer bei Einsen >= Anzahl W6"), 32);
+    QCheckBox* chkResultDivide =
         AddOption(frmSettings, "chkResultDivide", tr("Poolergebnisse getrennt zeigen"), 48);
 
     auto* frame1 = new QGroupBox(tr("Initiative"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(8, 88, 193, 41);
     txtIni_ = AddValue(frame1, "txtIni", tr("Iniwürfel"), 8, 56);
-    txtReaktion_ = AddValue(frame1, "txtReaktion", tr("Reaktion"), 96, 152);
+    QLineEdit* txtReaktion = AddValue(frame1, "txtReaktion", tr("Reaktion"), 96, 152);
 
-    cmdSaveOptions_ = new QPushButton(tr("Ok"), this);
-    cmdSaveOptions_->setObjectName(QStringLiteral("cmdSaveOptions"));
-    cmdSaveOptions_->setGeometry(64, 136, 73, 25);
-    cmdSaveOptions_->setDefault(true);
-    connect(cmdSaveOptions_, &QPushButton::clicked, this, &QDialog::close);
+    auto* cmdSaveOptions = new QPushButton(tr("Ok"), this);
+    cmdSaveOptions->setObjectName(QStringLiteral("cmdSaveOptions"));
+    cmdSaveOptions->setGeometry(64, 136, 73, 25);
+    cmdSaveOptions->setDefault(true);
+    connect(cmdSaveOptions, &QPushButton::clicked, this, &QDialog::close);
 
-    setTabOrder(cmdSaveOptions_, chkPatzer_);
-    setTabOrder(chkPatzer_, chkSplash_);
-    setTabOrder(chkSplash_, txtIni_);
-    setTabOrder(txtIni_, txtReaktion_);
-    setTabOrder(txtReaktion_, chkResultDivide_);
+    setTabOrder(cmdSaveOptions, chkPatzer);
+    setTabOrder(chkPatzer, chkSplash);
+    setTabOrder(chkSplash, txtIni_);
+    setTabOrder(txtIni_, txtReaktion);
+    setTabOrder(txtReaktion, chkResultDivide);
 
-    guard_ = new FieldGuard(this, [this](QLineEdit* field) { return txtValidate(field); });
-    guard_->addField(txtIni_);
-    guard_->addField(txtReaktion_);
-    connect(guard_, &FieldGuard::entered, this, &OptionsWindow::txtEntered);
+    auto* guard = new FieldGuard(this, [this](QLineEdit* field) { return txtValidate(field); });
+    guard->addField(txtIni_);
+    guard->addField(txtReaktion);
+    connect(guard, &FieldGuard::entered, this, &OptionsWindow::txtEntered);
 
     // The initial states: Splash checked, the others unchecked, both values "0".
-    chkSplash_->setChecked(true);
+    chkSplash->setChecked(true);
     // The box shows the view that is in front; setting it stores nothing.
-    chkResultDivide_->setChecked(mainWindow_.isDividedView());
+    chkResultDivide->setChecked(mainWindow_.isDividedView());
 
-    connect(chkSplash_, &QCheckBox::toggled, this,
+    connect(chkSplash, &QCheckBox::toggled, this,
             [this](bool checked) { SetSplashOption(settings_, checked); });
-    connect(chkPatzer_, &QCheckBox::toggled, this,
+    connect(chkPatzer, &QCheckBox::toggled, this,
             [this](bool checked) { SetPatzerOption(settings_, checked); });
-    connect(chkResultDivide_, &QCheckBox::toggled, this, [this](bool checked) {
+    connect(chkResultDivide, &QCheckBox::toggled, this, [this](bool checked) {
         mainWindow_.ShowView(checked);
         StoreResultDivide(settings_, checked);
     });
-    for (QLineEdit* field : {txtIni_, txtReaktion_}) {
+    for (QLineEdit* field : {txtIni_, txtReaktion}) {
         connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
             InitiativeTextChanged(settings_, valueOf(field), ToEngine(text), DecimalSeparator());
         });
     }
 
     // Load, in this order; a change from the initial state runs the handler above.
-    chkPatzer_->setChecked(settings_.PatzerOption == 1);
-    chkSplash_->setChecked(settings_.SplashOption == 1);
+    chkPatzer->setChecked(settings_.PatzerOption == 1);
+    chkSplash->setChecked(settings_.SplashOption == 1);
     txtIni_->setText(QString::number(settings_.Iniwuerfel));
-    txtReaktion_->setText(QString::number(settings_.Reaktion));
+    txtReaktion->setText(QString::number(settings_.Reaktion));
 
-    cmdSaveOptions_->setFocus();
+    cmdSaveOptions->setFocus();
     CentreOnScreen(this);
 }
 

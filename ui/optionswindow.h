@@ -8,11 +8,8 @@
 #include "settings/options.h"
 #include "settings/programsettings.h"
 
-class FieldGuard;
 class MainWindow;
-class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 class OptionsWindow : public QDialog {
     Q_OBJECT
@@ -29,11 +26,5 @@ private:
 
     ProgramSettings& settings_;
     MainWindow& mainWindow_;
-    FieldGuard* guard_ = nullptr;
-    QCheckBox* chkSplash_ = nullptr;
-    QCheckBox* chkPatzer_ = nullptr;
-    QCheckBox* chkResultDivide_ = nullptr;
-    QLineEdit* txtIni_ = nullptr;
-    QLineEdit* txtReaktion_ = nullptr;
-    QPushButton* cmdSaveOptions_ = nullptr;
+    QLineEdit* txtIni_ = nullptr;  // tells the two value fields apart
 };

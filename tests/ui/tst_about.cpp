@@ -45,16 +45,15 @@ private slots:
     void closesWithEnterOrEscape();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ProgramDir> dir_;
     std::unique_ptr<Program> program_;
     QPointer<AboutWindow> about_;
     UrlCatcher catcher_;
 };
 
 void TestAbout::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    program_ = std::make_unique<Program>(dir_->path());
-    program_->start();
+    dir_ = std::make_unique<ProgramDir>();
+    program_ = dir_->start();
     MainWindow* main = program_->mainWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
     main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();

@@ -69,15 +69,14 @@ private:
     }
     QPushButton* button(const char* name) const { return Control<QPushButton>(main_, name); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ProgramDir> dir_;
     std::unique_ptr<Program> program_;
     MainWindow* main_ = nullptr;
 };
 
 void TestMainWindow::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    program_ = std::make_unique<Program>(dir_->path());
-    program_->start();
+    dir_ = std::make_unique<ProgramDir>();
+    program_ = dir_->start();
     main_ = program_->mainWindow();
     QVERIFY(main_ != nullptr);
     QVERIFY(QTest::qWaitForWindowActive(main_));
@@ -589,7 +588,7 @@ void TestMainWindow::hostileEntries() {
         QCOMPARE(text("lblSuccessTotal").toLongLong(),
                  text("lblSuccessDice").toLongLong() + text("lblSuccessPool").toLongLong());
     }
-    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("trevask_dice.dat"))));
+    QVERIFY(!QFile::exists(dir_->settingsFile()));
 }
 
 void TestMainWindow::controlsHaveAccessibleNames() {

@@ -14,7 +14,7 @@ class TestOptions : public QObject {
 
 private slots:
     void initTestCase() { PrepareUiTests(); }
-    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+    void init() { dir_ = std::make_unique<ProgramDir>(); }
     void cleanup() {
         program_.reset();
         dir_.reset();
@@ -31,7 +31,7 @@ private slots:
     void okClosesAndDestroysTheWindow();
 
 private:
-    QString settingsFile() const { return dir_->filePath(QStringLiteral("trevask_dice.dat")); }
+    QString settingsFile() const { return dir_->settingsFile(); }
     QString stored(const char* section, const char* key) const {
         return QString::fromStdString(ReadSetting(settingsFile().toStdString(), section, key));
     }
@@ -41,17 +41,13 @@ private:
         open();
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ProgramDir> dir_;
     std::unique_ptr<Program> program_;
     MainWindow* main_ = nullptr;
 };
 
 OptionsWindow* TestOptions::open(const QByteArray& settings) {
-    if (!settings.isNull()) {
-        WriteFile(settingsFile(), settings);
-    }
-    program_ = std::make_unique<Program>(dir_->path());
-    program_->start();
+    program_ = dir_->start(settings);
     if (QWidget* splash = program_->splashWindow()) {
         splash->close();
     }
@@ -116,8 +112,7 @@ void TestOptions::checkBoxesAreStoredAtOnceAndReadAtRestart() {
     QCOMPARE(program_->settings().SplashOption, 0);
 
     program_.reset();
-    program_ = std::make_unique<Program>(dir_->path());
-    program_->start();
+    program_ = dir_->start();
     QVERIFY(program_->splashWindow() == nullptr);  // the next start shows no splash
     QCOMPARE(program_->settings().PatzerOption, 1);
 }

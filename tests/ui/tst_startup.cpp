@@ -13,7 +13,7 @@ class TestStartup : public QObject {
 
 private slots:
     void initTestCase() { PrepareUiTests(); }
-    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+    void init() { dir_ = std::make_unique<ProgramDir>(); }
     void cleanup() {
         program_.reset();
         dir_.reset();
@@ -32,21 +32,13 @@ private slots:
     void closingTheMainWindowClosesEveryWindow();
 
 private:
-    QString settingsFile() const { return dir_->filePath(QStringLiteral("trevask_dice.dat")); }
-    void startWith(const QByteArray& settings);
+    QString settingsFile() const { return dir_->settingsFile(); }
+    void startWith(const QByteArray& settings) { program_ = dir_->start(settings); }
     SplashWindow* shownSplash();
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ProgramDir> dir_;
     std::unique_ptr<Program> program_;
 };
-
-void TestStartup::startWith(const QByteArray& settings) {
-    if (!settings.isNull()) {
-        WriteFile(settingsFile(), settings);
-    }
-    program_ = std::make_unique<Program>(dir_->path());
-    program_->start();
-}
 
 SplashWindow* TestStartup::shownSplash() {
     SplashWindow* splash = program_->splashWindow();

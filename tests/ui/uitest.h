@@ -107,6 +107,26 @@ inline void TypeText(QWidget* widget, const QString& text) {
     }
 }
 
+// A fresh directory for the program and its settings file, one for each test function.
+class ProgramDir {
+public:
+    [[nodiscard]] QString settingsFile() const {
+        return dir_.filePath(QStringLiteral("trevask_dice.dat"));
+    }
+    // Writes the settings file first, unless `settings` is null, and starts the program here.
+    [[nodiscard]] std::unique_ptr<Program> start(const QByteArray& settings = {}) const {
+        if (!settings.isNull()) {
+            WriteFile(settingsFile(), settings);
+        }
+        auto program = std::make_unique<Program>(dir_.path());
+        program->start();
+        return program;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // A dialog counts as active as soon as its parent is; wait until it really holds the focus.
 inline bool ActivateAndWait(QWidget* window) {
     window->activateWindow();
