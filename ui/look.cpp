@@ -48,11 +48,11 @@ QString Resolved(const QString& family) {
 }  // namespace
 
 void ApplyProgramLook() {
-    const QStringList installed = QFontDatabase::families();
     for (FamilyChoice& choice : Families()) {
         QStringList candidates = QStringList{choice.wanted} + choice.standIns;
         for (const QString& candidate : candidates) {
-            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+            // hasFamily also finds a family the database lists once per foundry.
+            if (QFontDatabase::hasFamily(candidate)) {
                 choice.resolved = candidate;
                 break;
             }
