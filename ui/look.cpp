@@ -48,11 +48,16 @@ QString Resolved(const QString& family) {
 }  // namespace
 
 void ApplyProgramLook() {
+    // Families found in several foundries are listed as "Name [foundry]"; the name is enough.
+    // Asking hasFamily() for each candidate instead costs a search per missing family.
+    QStringList installed = QFontDatabase::families();
+    for (QString& family : installed) {
+        family = family.section(QStringLiteral(" ["), 0, 0);
+    }
     for (FamilyChoice& choice : Families()) {
         QStringList candidates = QStringList{choice.wanted} + choice.standIns;
         for (const QString& candidate : candidates) {
-            // hasFamily also finds a family the database lists once per foundry.
-            if (QFontDatabase::hasFamily(candidate)) {
+            if (installed.contains(candidate, Qt::CaseInsensitive)) {
                 choice.resolved = candidate;
                 break;
             }
