@@ -20,7 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/look.h"
+#include "ui/enginetext.h"
+#include "ui/fonts.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 
@@ -62,7 +63,7 @@ void TimeRolls(MainWindow* main, int rolls) {
         while (!painted) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
-        times.push_back(clock.nsecsElapsed() / 1e6);
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
     std::printf("roll 999 dice to painted panel: median %.3f ms, slowest %.3f ms over %d rolls\n",
@@ -90,7 +91,8 @@ int main(int argc, char* argv[]) {
         window = bare.get();
     } else {
         ApplyProgramLook();
-        program = std::make_unique<Program>(dir.path());
+        program = std::make_unique<Program>(
+            SettingsPlace{ToEngine(dir.filePath(QLatin1String(kSettingsFileName))), {}});
         program->start();
         window = program->mainWindow();
     }

@@ -90,14 +90,16 @@ void DiceTable::InitiativeCommand() {
 }
 
 void DiceTable::ResetOtherFamily(Field touched) {
-    if (InfoOf(touched).family == FieldFamily::Shadowrun) {
-        fields.txtUDCount = "0";
-        fields.txtUDSides = "0";
-    } else {
-        fields.txtAnzW6 = "0";
-        fields.txtPool = "0";
-        fields.txtMW = "4";
+    for (Field field : kAllFields) {
+        if (InfoOf(field).family != InfoOf(touched).family) {
+            fields.Text(field) = InfoOf(field).defaultText;
+        }
     }
+}
+
+void DiceTable::MenuItem(MenuGroup group, int index) {
+    const MenuGroupInfo& info = InfoOf(group);
+    fields.Text(info.field) = std::to_string(index + info.offset);
 }
 
 void DiceTable::FieldEntered(Field field) {

@@ -4,23 +4,14 @@
 // commands, the entry fields' focus and validation rules, the quick buttons and the menu
 // "&Würfel". The window copies its texts into `fields`, calls one of these, and shows `panel`.
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "dice/entryfields.h"
-#include "dice/fieldnumber.h"
 #include "dice/resultpanel.h"
 #include "settings/programsettings.h"
-
-// Shows a message with one OK button: the program's only way of telling the user anything.
-using MessageSink = std::function<void(const std::string& text, const std::string& title)>;
-
-inline constexpr char kNotNumericMessage[] = "Keine numerische Eingabe!";
-inline constexpr char kNoDiceMessage[] = "Keine Würfelanzahl angegeben!";
-inline constexpr char kNoDiceTitle[] = "Würfelanzahl";
-inline constexpr char kAllSuccessesMessage[] = "Alle Würfel sind Erfolge!";
-inline constexpr char kKarmaTitle[] = "Karma";
+#include "text/fieldnumber.h"
+#include "text/messages.h"
 
 class DiceTable {
 public:
@@ -42,11 +33,7 @@ public:
     void QuickButton(Field field, int index);
 
     // The menu "&Würfel" sets only its own field and leaves the Karma command as it is.
-    void MenuW6(int index) { fields.txtAnzW6 = std::to_string(index + 1); }
-    void MenuW6p(int index) { fields.txtPool = std::to_string(index + 1); }
-    void MenuMW(int index) { fields.txtMW = std::to_string(index + 2); }
-
-    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+    void MenuItem(MenuGroup group, int index);
 
 private:
     // A field as a command reads it: an empty one first gets its default, as leaving it would.

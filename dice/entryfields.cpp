@@ -10,10 +10,25 @@ constexpr std::array<FieldInfo, 5> kFieldInfo = {{
     {"txtUDCount", "Anzahl", "0", 3, "Anzahl Würfel", FieldFamily::FreeRoll},
 }};
 
+constexpr std::array<MenuGroupInfo, 3> kMenuGroupInfo = {{
+    {"mnuW6", Field::AnzW6, 1, "", "W6", ShortcutModifier::None},
+    {"mnuW6p", Field::Pool, 1, "", "W6 (Pool)", ShortcutModifier::Shift},
+    {"mnuMW", Field::MW, 2, "MW ", "", ShortcutModifier::Control},
+}};
+
 }  // namespace
 
 const FieldInfo& InfoOf(Field field) {
     return kFieldInfo[static_cast<std::size_t>(field)];
+}
+
+const MenuGroupInfo& InfoOf(MenuGroup group) {
+    return kMenuGroupInfo[static_cast<std::size_t>(group)];
+}
+
+std::string MenuCaption(MenuGroup group, int index) {
+    const MenuGroupInfo& info = InfoOf(group);
+    return info.captionBefore + std::to_string(index + info.offset) + info.captionAfter;
 }
 
 std::string& EntryFields::Text(Field field) {

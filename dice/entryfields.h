@@ -25,6 +25,28 @@ struct FieldInfo {
 
 [[nodiscard]] const FieldInfo& InfoOf(Field field);
 
+// The menu "&Würfel": three groups of nine items, each item setting one field to a number.
+enum class MenuGroup { W6, W6Pool, MW };
+
+inline constexpr std::array<MenuGroup, 3> kMenuGroups = {MenuGroup::W6, MenuGroup::W6Pool,
+                                                         MenuGroup::MW};
+inline constexpr int kMenuItemsPerGroup = 9;
+
+// Which key goes with F1 ... F9 for a group's items.
+enum class ShortcutModifier { None, Shift, Control };
+
+struct MenuGroupInfo {
+    const char* controlName;
+    Field field;
+    int offset;  // item index 0 sets the field to this number
+    const char* captionBefore;
+    const char* captionAfter;  // item 0 of W6 reads "1W6", of MW "MW 2"
+    ShortcutModifier modifier;
+};
+
+[[nodiscard]] const MenuGroupInfo& InfoOf(MenuGroup group);
+[[nodiscard]] std::string MenuCaption(MenuGroup group, int index);
+
 struct EntryFields {
     std::string txtAnzW6 = "0";
     std::string txtPool = "0";

@@ -1,6 +1,6 @@
 #include "dice/resultpanel.h"
 
-#include "dice/fieldnumber.h"
+#include "text/fieldnumber.h"
 
 void ResultPanel::ClearResults() {
     for (std::string* text :

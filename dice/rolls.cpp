@@ -1,7 +1,7 @@
 #include "dice/rolls.h"
 
-#include "dice/fieldnumber.h"
 #include "dice/wuerfel.h"
+#include "text/fieldnumber.h"
 
 namespace {
 
@@ -26,9 +26,8 @@ void WriteGroup(const GroupTexts& texts, const DiceList& list, std::int16_t mw,
 }
 
 void WriteTotalResults(ResultPanel& panel, const DiceList& dice, const DiceList& pool) {
-    DiceList total = CombineResults(dice, pool);
-    SortDescending(total);
-    panel.lblResultsTotal = FormatResults(total);
+    // Both groups are sorted already, so merging them gives the sorted combination.
+    panel.lblResultsTotal = FormatResults(MergeSorted(dice, pool));
 }
 
 GroupTexts DiceTexts(ResultPanel& panel) {
@@ -52,7 +51,8 @@ void RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int1
     panel.lblSuccessTotal = std::to_string(CountSuccesses(dice, mw) + CountSuccesses(pool, mw));
     panel.lblOnesTotal = std::to_string(CountOnes(dice) + CountOnes(pool));
 
-    panel.CheckPatzer(w6Count, poolCount, settings.PatzerOption);
+    // The rules count the dice actually rolled: a negative count rolled none.
+    panel.CheckPatzer(DiceCount(dice), DiceCount(pool), settings.PatzerOption);
     panel.CheckPoolOnly();
 }
 

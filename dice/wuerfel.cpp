@@ -7,47 +7,80 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <random>
 
 namespace {
 
-RandomSource* g_override = nullptr;
+RandomSource* g_script = nullptr;
 
-SeededRandomSource& ProcessSource() {
-    static SeededRandomSource source = [] {
+std::uint64_t SplitMix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+DiceGenerator& Generator() {
+    static DiceGenerator generator = [] {
         std::random_device device;
         const auto now = static_cast<std::uint64_t>(
             std::chrono::high_resolution_clock::now().time_since_epoch().count());
-        std::seed_seq seeds{device(),
-                            device(),
-                            device(),
-                            device(),
-                            static_cast<std::uint32_t>(now),
-                            static_cast<std::uint32_t>(now >> 32)};
-        return SeededRandomSource(seeds);
+        const std::uint64_t entropy =
+            (std::uint64_t{device()} << 32 | device()) ^ (std::uint64_t{device()} << 16) ^ now;
+        return DiceGenerator(entropy);
     }();
-    return source;
+    return generator;
 }
 
 // A broken source that always yields sixes must not loop for ever nor overflow a result;
 // a real die reaching this needs thousands of sixes in a row.
 constexpr int kExplodingCap = std::numeric_limits<std::int16_t>::max() - 6;
 
+// Fills the list with dice whose single throws come from `nextThrow`. Written once for every
+// source, and inlined for each, so the generator's own loop pays no call per throw.
+template <typename NextThrow>
+void FillDice(DiceList& list, bool exploding, NextThrow nextThrow) {
+    if (!exploding) {
+        for (std::int16_t& result : list) {
+            result = static_cast<std::int16_t>(nextThrow());
+        }
+        return;
+    }
+    for (std::int16_t& result : list) {
+        int total = 0;
+        do {
+            total += nextThrow();
+        } while (total % 6 == 0 && std::abs(total) < kExplodingCap);
+        result = static_cast<std::int16_t>(total);
+    }
+}
+
 }  // namespace
 
-double SeededRandomSource::NextUniform() {
-    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+DiceGenerator::DiceGenerator(std::uint64_t seed) {
+    for (std::uint64_t& word : state_) {
+        word = SplitMix64(seed);
+    }
 }
 
-RandomSource& DiceRandomSource() {
-    return g_override != nullptr ? *g_override : ProcessSource();
+DiceGenerator& ProcessGenerator() {
+    return Generator();
 }
 
-ScopedDiceRandomSource::ScopedDiceRandomSource(RandomSource& source) : previous_(g_override) {
-    g_override = &source;
+ScopedDiceSeed::ScopedDiceSeed(std::uint64_t seed) : previous_(Generator()) {
+    Generator() = DiceGenerator(seed);
+}
+
+ScopedDiceSeed::~ScopedDiceSeed() {
+    Generator() = previous_;
+}
+
+ScopedDiceRandomSource::ScopedDiceRandomSource(RandomSource& source) : previous_(g_script) {
+    g_script = &source;
 }
 
 ScopedDiceRandomSource::~ScopedDiceRandomSource() {
-    g_override = previous_;
+    g_script = previous_;
 }
 
 std::int16_t ThrowDie(std::int16_t sides, double r) {
@@ -70,22 +103,24 @@ DiceList RollDice(std::int16_t count, std::int16_t sides, bool exploding) {
     if (count <= 0) {
         return list;
     }
-    list.reserve(static_cast<std::size_t>(count));
-    RandomSource& source = DiceRandomSource();
-    for (int die = 0; die < count; ++die) {
-        if (!exploding) {
-            list.push_back(ThrowDie(sides, source.NextUniform()));
-            continue;
-        }
-        int total = 0;
-        do {
-            total += ThrowDie(sides, source.NextUniform());
-        } while (total % 6 == 0 && std::abs(total) < kExplodingCap);
-        list.push_back(static_cast<std::int16_t>(total));
+    list.resize(static_cast<std::size_t>(count));
+    if (g_script != nullptr) {
+        RandomSource& script = *g_script;
+        FillDice(list, exploding,
+                 [&script, sides] { return ThrowDie(sides, script.NextUniform()); });
+        return list;
     }
+    DiceGenerator& generator = Generator();
+    if (sides <= 0) {
+        // Zero or negative sides only come from the free roll's field: the formula serves.
+        FillDice(list, exploding,
+                 [&generator, sides] { return ThrowDie(sides, generator.NextUniform()); });
+        return list;
+    }
+    const auto n = static_cast<std::uint32_t>(sides);
+    FillDice(list, exploding, [&generator, n] { return static_cast<int>(generator.Below(n)) + 1; });
     return list;
 }
-
 void SortDescending(DiceList& list) {
     if (list.size() < 64) {
         std::sort(list.begin(), list.end(), std::greater<>());
@@ -149,5 +184,11 @@ DiceList CombineResults(const DiceList& dice, const DiceList& pool) {
     total.reserve(dice.size() + pool.size());
     total.insert(total.end(), dice.begin(), dice.end());
     total.insert(total.end(), pool.begin(), pool.end());
+    return total;
+}
+
+DiceList MergeSorted(const DiceList& dice, const DiceList& pool) {
+    DiceList total(dice.size() + pool.size());
+    std::merge(dice.begin(), dice.end(), pool.begin(), pool.end(), total.begin(), std::greater<>());
     return total;
 }

@@ -3,37 +3,76 @@
 // The dice operations every roll is built from. Nothing here touches a window.
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 // Die results in roll order. An exploding die holds the sum of all its throws.
 using DiceList = std::vector<std::int16_t>;
 
-// Uniform values in [0, 1). The process has one source; tests swap in scripted ones.
+// xoshiro256**: fast, with 256 bits of state and no known statistical flaw at dice sizes.
+class DiceGenerator {
+public:
+    explicit DiceGenerator(std::uint64_t seed);
+
+    std::uint64_t Next() {
+        const std::uint64_t result = RotateLeft(state_[1] * 5, 7) * 9;
+        const std::uint64_t t = state_[1] << 17;
+        state_[2] ^= state_[0];
+        state_[3] ^= state_[1];
+        state_[1] ^= state_[2];
+        state_[0] ^= state_[3];
+        state_[2] ^= t;
+        state_[3] = RotateLeft(state_[3], 45);
+        return result;
+    }
+
+    // Uniform in [0, n) for n of at least 1, without bias: Lemire's multiply-and-reject.
+    std::uint32_t Below(std::uint32_t n) {
+        std::uint64_t product = (Next() >> 32) * n;
+        auto low = static_cast<std::uint32_t>(product);
+        if (low < n) {
+            const std::uint32_t threshold = static_cast<std::uint32_t>(-n) % n;
+            while (low < threshold) {
+                product = (Next() >> 32) * n;
+                low = static_cast<std::uint32_t>(product);
+            }
+        }
+        return static_cast<std::uint32_t>(product >> 32);
+    }
+
+    // Uniform in [0, 1) with 53 bits.
+    double NextUniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+
+private:
+    static std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    std::uint64_t state_[4];
+};
+
+// The generator of this process, seeded once from std::random_device mixed with the clock:
+// re-seeding on every roll would repeat rolls made within one clock tick.
+[[nodiscard]] DiceGenerator& ProcessGenerator();
+
+// Replaces the process generator by one with a fixed seed until the guard goes out of scope,
+// for statistical tests that must not flake.
+class ScopedDiceSeed {
+public:
+    explicit ScopedDiceSeed(std::uint64_t seed);
+    ~ScopedDiceSeed();
+    ScopedDiceSeed(const ScopedDiceSeed&) = delete;
+    ScopedDiceSeed& operator=(const ScopedDiceSeed&) = delete;
+
+private:
+    DiceGenerator previous_;
+};
+
+// Uniform values in [0, 1) from a script. While a ScopedDiceRandomSource holds one, every throw
+// comes from it, one value per throw, so that tests can name exact faces.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual double NextUniform() = 0;
 };
 
-// Mersenne twister with 53-bit uniform doubles; the process source and the fixed-seed
-// statistical tests both use it.
-class SeededRandomSource final : public RandomSource {
-public:
-    explicit SeededRandomSource(std::uint64_t seed) : engine_(seed) {}
-    explicit SeededRandomSource(std::seed_seq& seeds) : engine_(seeds) {}
-    double NextUniform() override;
-
-private:
-    std::mt19937_64 engine_;
-};
-
-// The source RollDice draws from. Seeded once per process from std::random_device mixed
-// with the clock: re-seeding on every roll would repeat rolls made within one clock tick.
-[[nodiscard]] RandomSource& DiceRandomSource();
-
-// Replaces the source until the guard goes out of scope.
 class ScopedDiceRandomSource {
 public:
     explicit ScopedDiceRandomSource(RandomSource& source);
@@ -66,3 +105,7 @@ void SortDescending(DiceList& list);
 
 // All W6 results followed by all pool results.
 [[nodiscard]] DiceList CombineResults(const DiceList& dice, const DiceList& pool);
+
+// Both lists already sorted largest first, merged into one list sorted the same way: what
+// CombineResults and SortDescending give, in linear time.
+[[nodiscard]] DiceList MergeSorted(const DiceList& dice, const DiceList& pool);

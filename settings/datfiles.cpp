@@ -1,184 +1,161 @@
 #include "settings/datfiles.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <chrono>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <optional>
-
+#include "platform/platform.h"
 #include "settings/inifile.h"
 
 namespace {
 
-// A settings file holds a few short lines; anything larger is damaged and is read only this far.
-// Such a file is never rewritten, since the rest of it could not be kept.
-constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
+constexpr std::chrono::milliseconds kLockWait{2000};
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool valid() const { return fd_ >= 0; }
-    // Close explicitly where the result matters (a write that the close completes).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
+}
 
-private:
-    int fd_;
-};
-
-struct FileContent {
-    std::string bytes;
-    bool complete = true;  // false when the file was larger than kMaxFileBytes
-    mode_t mode = 0;
-};
-
-// Empty when the file cannot be opened or is not a plain file.
-std::optional<FileContent> ReadWholeFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat status {};
-    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
-    }
-    FileContent content;
-    content.mode = status.st_mode & 07777;
-    char buffer[64 * 1024];
-    while (true) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
+// A UTF-16 file (as Notepad may save one) read as UTF-8; a lone surrogate becomes U+FFFD.
+std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? char32_t(a) << 8 | b : char32_t(b) << 8 | a;
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
             }
-            return std::nullopt;
         }
-        if (got == 0) {
-            return content;
-        }
-        if (content.bytes.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {
-            content.bytes.append(buffer, kMaxFileBytes - content.bytes.size());
-            content.complete = false;
-            return content;
-        }
-        content.bytes.append(buffer, static_cast<std::size_t>(got));
+        AppendUtf8(text, c >= 0xD800 && c < 0xE000 ? char32_t(0xFFFD) : c);
     }
+    return text;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return true;
+bool IsUtf16(std::string_view bytes) {
+    return StartsWith(bytes, kUtf16LittleMark) || StartsWith(bytes, kUtf16BigMark);
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+// The INI text of a file: without its byte-order mark, UTF-16 turned into UTF-8.
+std::string IniText(std::string_view bytes) {
+    if (StartsWith(bytes, kUtf8Mark)) {
+        return std::string(bytes.substr(kUtf8Mark.size()));
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    if (IsUtf16(bytes)) {
+        return FromUtf16(bytes.substr(2), StartsWith(bytes, kUtf16BigMark));
+    }
+    return std::string(bytes);
 }
 
-// A settings file that is a link is written where the link points, so that the link stays.
-std::string ResolvedPath(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
+const char* ReasonOf(platform::Failure failure) {
+    switch (failure) {
+        case platform::Failure::None:
+            break;
+        case platform::Failure::Locked:
+            return "Die Datei wird gerade von einem anderen Programm benutzt.";
+        case platform::Failure::ReadOnly:
+            return "Die Datei ist schreibgeschützt.";
+        case platform::Failure::NotAFile:
+            return "An ihrer Stelle steht ein Ordner oder ein Gerät.";
+        case platform::Failure::FolderNotWritable:
+            return "Der Ordner fehlt oder nimmt keine neue Datei auf.";
+        case platform::Failure::NoSpace:
+            return "Der Datenträger ist voll.";
+        case platform::Failure::Other:
+            return "Das Betriebssystem hat das Schreiben abgelehnt.";
     }
-    return path;
+    return "";
 }
 
-bool IsWritable(const std::string& path, mode_t mode) {
-    // The write bits count for root too, as a read-only attribute does on Windows.
-    return (mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+WriteResult Failed(const char* reason) {
+    return {false, reason};
 }
 
-bool ReplaceFile(const std::string& path, int directoryFd, std::string_view bytes,
-                 std::optional<mode_t> mode) {
-    // The lock keeps other writers out, so one fixed name serves; a leftover from a writer that
-    // died is simply replaced.
-    const std::string temporary = path + ".tmp";
-    ::unlink(temporary.c_str());
-    FileDescriptor fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!fd.valid()) {
-        return false;
-    }
-    const bool written = WriteAll(fd.get(), bytes) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
-                         ::fsync(fd.get()) == 0;
-    if (!fd.Close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    ::fsync(directoryFd);
-    return true;
+WriteResult Failed(platform::Failure failure) {
+    return Failed(ReasonOf(failure));
 }
 
 }  // namespace
 
 std::string ReadSetting(const std::string& file, std::string_view section, std::string_view key) {
-    const auto content = ReadWholeFile(file);
-    return content ? IniLookup(content->bytes, section, key) : std::string();
+    const auto content = platform::ReadFile(file, kMaxSettingsFileBytes);
+    return content ? IniLookup(IniText(content->bytes), section, key) : std::string();
 }
 
-bool WriteSetting(const std::string& file, std::string_view section, std::string_view key,
-                  std::string_view value) {
-    const std::string path = ResolvedPath(file);
-    FileDescriptor directoryFd(
-        ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directoryFd.valid()) {
-        return false;
+WriteResult WriteSetting(const std::string& file, std::string_view section, std::string_view key,
+                         std::string_view value, std::string_view startContent) {
+    const std::string folder = platform::DirectoryOf(file);
+    if (platform::KindOf(folder) == platform::FileKind::Missing) {
+        return Failed(platform::Failure::FolderNotWritable);
     }
-    // Locking the directory rather than the file: the file itself is replaced by every write.
-    while (::flock(directoryFd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return false;
-        }
+    const auto lock = platform::LockFile(file, kLockWait);
+    if (!lock) {
+        return Failed(platform::Failure::Locked);
     }
 
-    std::optional<mode_t> mode;
     std::string old;
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0) {
-        const auto content = ReadWholeFile(path);
-        if (!content || !content->complete || !IsWritable(path, content->mode)) {
-            return false;
+    const platform::FileKind kind = platform::KindOf(file);
+    if (kind == platform::FileKind::Other) {
+        return Failed(platform::Failure::NotAFile);
+    }
+    if (kind == platform::FileKind::Plain) {
+        const auto content = platform::ReadFile(file, kMaxSettingsFileBytes);
+        if (!content) {
+            return Failed(platform::Failure::ReadOnly);
+        }
+        if (!content->complete) {
+            return Failed("Die Datei ist zu groß und wohl beschädigt.");
         }
         old = content->bytes;
-        mode = content->mode;
-    } else if (errno != ENOENT) {
-        return false;
+    } else {
+        old = startContent;
+    }
+    if (IsUtf16(old)) {
+        // Rewriting it in another encoding would garble it for the program that wrote it.
+        return Failed("Die Datei ist in UTF-16 gespeichert.");
     }
 
-    const auto updated = IniReplace(old, section, key, value);
+    // A byte-order mark stays where it is, in front of the first section.
+    const std::string_view mark = StartsWith(old, kUtf8Mark) ? kUtf8Mark : std::string_view{};
+    const auto updated = IniReplace(std::string_view(old).substr(mark.size()), section, key, value);
     if (!updated) {
-        return false;
+        return Failed("Der Name oder der Wert lässt sich so nicht speichern.");
     }
-    if (mode && *updated == old) {
-        return true;
+    const std::string bytes = std::string(mark) + *updated;
+    if (kind == platform::FileKind::Missing || bytes != old) {
+        if (const auto failure = platform::ReplaceContent(file, bytes);
+            failure != platform::Failure::None) {
+            return Failed(failure);
+        }
     }
-    return ReplaceFile(path, directoryFd.get(), *updated, mode);
+    if (ReadSetting(file, section, key) != value) {
+        return Failed("Der Wert ließ sich danach nicht zurücklesen.");
+    }
+    return {true, {}};
 }

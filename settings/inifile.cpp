@@ -1,6 +1,6 @@
 #include "settings/inifile.h"
 
-#include "dice/blanks.h"
+#include "text/blanks.h"
 
 #include <algorithm>
 
@@ -160,27 +160,39 @@ std::optional<std::string> IniReplace(std::string_view content, std::string_view
         value.size() > kMaxValueLength) {
         return std::nullopt;
     }
-    const std::string keyLine = std::string(key) + "=" + StoredValue(value);
     const Location where = Locate(content, section, key);
-    std::string result(content);
-    if (where.keyLine) {
-        return result.replace(where.keyLine->begin, where.keyLine->end - where.keyLine->begin,
-                              keyLine);
-    }
     const std::string_view eol = LineEndOf(content);
+    std::string result(content);
+    // Whatever is added, the file's last line must end with a line end.
+    const auto endLastLine = [&result, eol] {
+        if (!result.empty() && result.back() != '\n' && result.back() != '\r') {
+            result += eol;
+        }
+    };
+    if (where.keyLine) {
+        // The key keeps the spelling the file gives it; only its value changes.
+        const Line& line = *where.keyLine;
+        const std::string_view spelled =
+            Parse(content.substr(line.begin, line.end - line.begin)).name;
+        result.replace(line.begin, line.end - line.begin,
+                       std::string(spelled) + "=" + StoredValue(value));
+        endLastLine();
+        return result;
+    }
+    const std::string keyLine = std::string(key) + "=" + StoredValue(value);
     if (where.sectionFound) {
         const Line& after = where.lastLineOfSection;
         std::string inserted;
         if (after.next == after.end) {
-            inserted = eol;  // the file's last line had no line end
+            inserted = eol;  // the section's last line was the file's and had no line end
         }
         inserted += keyLine;
         inserted += eol;
-        return result.insert(after.next, inserted);
+        result.insert(after.next, inserted);
+        endLastLine();
+        return result;
     }
-    if (!result.empty() && result.back() != '\n' && result.back() != '\r') {
-        result += eol;
-    }
+    endLastLine();
     result += "[" + std::string(section) + "]";
     result += eol;
     result += keyLine;

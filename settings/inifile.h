@@ -20,8 +20,9 @@ inline constexpr std::size_t kMaxValueLength = 1023;
 [[nodiscard]] std::string IniLookup(std::string_view content, std::string_view section,
                                     std::string_view key);
 
-// The content with the key set: its own line becomes "key=value", a new key goes after the
-// last key of its section, a new section at the end. Every other byte stays as it was.
+// The content with the key set: its own line becomes "key=value" with the key spelled as the
+// file spells it, a new key goes after the last key of its section, a new section at the end.
+// Every other byte stays as it was, except that the last line always ends with a line end.
 // Empty when the names or the value cannot be written so that they read back as given
 // (line breaks, NUL, "=" in a key, "]" in a section, a value longer than a read returns).
 [[nodiscard]] std::optional<std::string> IniReplace(std::string_view content,

@@ -1,18 +1,19 @@
 #include "settings/programsettings.h"
 
-#include "dice/fieldnumber.h"
+#include "platform/platform.h"
 #include "settings/datfiles.h"
+#include "text/fieldnumber.h"
 
 namespace {
 
 bool IsOn(const ProgramSettings& settings, const char* key) {
-    return ReadSetting(settings.SettingsFile, "Settings", key) == "1";
+    return ReadStoredSetting(settings, "Settings", key) == "1";
 }
 
 // An empty text leaves the start value; so does one that is no 16-bit number.
 void ReadInitiativeValue(const ProgramSettings& settings, const char* key, char decimalSeparator,
                          std::int16_t& target) {
-    const std::string text = ReadSetting(settings.SettingsFile, "Initiative", key);
+    const std::string text = ReadStoredSetting(settings, "Initiative", key);
     if (const auto number = ReadFieldNumber(text, decimalSeparator)) {
         target = number->rounded;
     }
@@ -20,12 +21,30 @@ void ReadInitiativeValue(const ProgramSettings& settings, const char* key, char 
 
 }  // namespace
 
-bool ReadSplashSetting(ProgramSettings& settings, const std::string& programDir) {
-    settings.SettingsFile = programDir;
-    if (!settings.SettingsFile.empty() && settings.SettingsFile.back() != '/') {
-        settings.SettingsFile += '/';
+SettingsPlace ChooseSettingsPlace(const std::string& programDir, bool programDirWritable,
+                                  const std::string& userDir) {
+    const std::string beside = platform::JoinPath(programDir, kSettingsFileName);
+    if (programDirWritable || userDir.empty()) {
+        return {beside, {}};
     }
-    settings.SettingsFile += kSettingsFileName;
+    return {platform::JoinPath(userDir, kSettingsFileName), beside};
+}
+
+SettingsPlace SettingsPlaceFor(const std::string& programDir) {
+    return ChooseSettingsPlace(programDir, platform::CanCreateFilesIn(programDir),
+                               platform::UserSettingsDir());
+}
+
+std::string ReadStoredSetting(const ProgramSettings& settings, std::string_view section,
+                              std::string_view key) {
+    const bool useDefaults = !settings.DefaultsFile.empty() &&
+                             platform::KindOf(settings.SettingsFile) == platform::FileKind::Missing;
+    return ReadSetting(useDefaults ? settings.DefaultsFile : settings.SettingsFile, section, key);
+}
+
+bool ReadSplashSetting(ProgramSettings& settings, const SettingsPlace& place) {
+    settings.SettingsFile = place.file;
+    settings.DefaultsFile = place.defaults;
     settings.SplashOption = IsOn(settings, "Splash") ? 1 : 0;
     return settings.SplashOption == 1;
 }
@@ -36,12 +55,4 @@ bool ReadMainWindowSettings(ProgramSettings& settings, char decimalSeparator) {
     ReadInitiativeValue(settings, "Reaktion", decimalSeparator, settings.Reaktion);
     ReadInitiativeValue(settings, "Iniwuerfel", decimalSeparator, settings.Iniwuerfel);
     return divided;
-}
-
-StartSettings LoadStartSettings(ProgramSettings& settings, const std::string& programDir,
-                                char decimalSeparator) {
-    StartSettings start;
-    start.showSplash = ReadSplashSetting(settings, programDir);
-    start.resultDivide = ReadMainWindowSettings(settings, decimalSeparator);
-    return start;
 }

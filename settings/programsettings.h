@@ -5,30 +5,45 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr char kSettingsFileName[] = "trevask_dice.dat";
 
 struct ProgramSettings {
-    std::string SettingsFile;  // full path of the settings file
+    std::string SettingsFile;  // full path of the settings file, where every write goes
+    // The file beside the program when SettingsFile is the user's own: an administrator's
+    // defaults, read until the user's file exists and copied into it by its first write.
+    std::string DefaultsFile;
     std::int16_t SplashOption = 0;
     std::int16_t PatzerOption = 0;  // 1: Patzer when the ones reach the number of W6 dice
     std::int16_t Iniwuerfel = 0;    // number of initiative dice
     std::int16_t Reaktion = 0;      // added to the initiative dice
 };
 
-// Start-up, first half: fixes SettingsFile in `programDir` and reads "Splash".
+struct SettingsPlace {
+    std::string file;
+    std::string defaults;  // empty when the file lies beside the program
+};
+
+// Beside the program when its folder takes new files (a portable copy, a build folder);
+// otherwise in the user's own folder `userDir`, with the file beside the program as defaults.
+// With no user folder known the file stays beside the program.
+[[nodiscard]] SettingsPlace ChooseSettingsPlace(const std::string& programDir,
+                                                bool programDirWritable,
+                                                const std::string& userDir);
+
+// The place for this program on this system.
+[[nodiscard]] SettingsPlace SettingsPlaceFor(const std::string& programDir);
+
+// Start-up, first half: fixes where the settings file is and reads "Splash".
 // Returns whether the splash window is to be shown.
-bool ReadSplashSetting(ProgramSettings& settings, const std::string& programDir);
+bool ReadSplashSetting(ProgramSettings& settings, const SettingsPlace& place);
 
 // Start-up, second half, as the main window loads: "Patzer", "ResultDivide", "Reaktion",
 // "Iniwuerfel", in that order. Returns whether the divided result view goes in front.
 bool ReadMainWindowSettings(ProgramSettings& settings, char decimalSeparator);
 
-struct StartSettings {
-    bool showSplash = false;
-    bool resultDivide = false;
-};
-
-// Both halves at once.
-StartSettings LoadStartSettings(ProgramSettings& settings, const std::string& programDir,
-                                char decimalSeparator);
+// A stored value as the program reads it: from the settings file, or from the administrator's
+// defaults while the user has no file of their own.
+[[nodiscard]] std::string ReadStoredSetting(const ProgramSettings& settings,
+                                            std::string_view section, std::string_view key);

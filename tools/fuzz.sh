@@ -14,11 +14,14 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$build" --parallel "$(nproc)"
 
 status=0
-for target in read_setting write_setting field_number; do
+# The targets are whatever the build made; their list lives in tests/fuzz/CMakeLists.txt.
+for program in "$build"/tests/fuzz/fuzz_*; do
+    [[ -x "$program" && -f "$program" ]] || continue
+    target="${program##*/fuzz_}"
     work="$(mktemp -d)"
     cp "$root/tests/fuzz/corpus/$target/"* "$work/"
     log="$build/fuzz_$target.log"
-    if (cd "$build" && "./tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=4096 \
+    if (cd "$build" && "$program" -max_total_time="$seconds" -max_len=4096 \
             -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crash-$target-" \
             "$work" >"$log" 2>&1); then
         runs=$(grep -oE 'Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' || echo "?")

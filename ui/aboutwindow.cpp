@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "ui/buildinfo.h"
-#include "ui/look.h"
+#include "ui/fonts.h"
 #include "ui/pictures.h"
 #include "ui/weblink.h"
 
@@ -39,8 +39,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     lblTitle->setFont(ProgramFont("MS Sans Serif", 13.5));
     ShrinkFontToFit(lblTitle, title, lblTitle->width());
 
-    AddLabel(this, "lblVersion",
-             tr("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision),
+    AddLabel(this, "lblVersion", tr("Version %1").arg(QLatin1String(kVersionText)),
              {112, 40, 219, 15});
 
     const QString homepage = QLatin1String(kHomepage);

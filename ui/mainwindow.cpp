@@ -8,15 +8,17 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <vector>
 
 #include "ui/aboutwindow.h"
 #include "ui/buildinfo.h"
+#include "ui/enginetext.h"
 #include "ui/fieldguard.h"
-#include "ui/look.h"
+#include "ui/fonts.h"
 #include "ui/optionswindow.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 #include "ui/showmessage.h"
 
 namespace {
@@ -68,6 +70,19 @@ QLabel* AddIndicator(QWidget* parent, const char* name, int index, const QString
     return label;
 }
 
+// Limits what the player types; unlike a length limit on the field it leaves the quick buttons
+// free to write longer numbers.
+class TypingLimit final : public QValidator {
+public:
+    TypingLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+    State validate(QString& input, int& /*position*/) const override {
+        return input.size() <= limit_ ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+};
+
 void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
     const QString value = FromEngine(text);
     if (edit->text() != value) {
@@ -83,9 +98,10 @@ void ShowResult(QLabel* label, const std::string& text) {
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramSettings& settings, QWidget* parent)
+MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
+      writer_(writer),
       table_(settings, DecimalSeparator(), [](const std::string& text, const std::string& title) {
           ShowMessage(FromEngine(text), FromEngine(title));
       }) {
@@ -221,8 +237,7 @@ void MainWindow::buildEntryGroup(QWidget* parent, Field field, const char* frame
     text->setAccessibleName(FromEngine(info.frameCaption));
     text->setText(FromEngine(table_.fields.Text(field)));
     // Limits typing only: the quick buttons may write longer numbers.
-    text->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("(?s).{0,%1}").arg(info.typingLimit)), text));
+    text->setValidator(new TypingLimit(info.typingLimit, text));
     text->installEventFilter(this);
     fields_[static_cast<std::size_t>(field)] = text;
     guard_->addField(text);
@@ -251,31 +266,24 @@ void MainWindow::buildMenus() {
     connect(quit, &QAction::triggered, this, &MainWindow::close);
 
     QMenu* dice = menuBar()->addMenu(tr("&Würfel"));
-    struct Group {
-        const char* name;
-        Qt::KeyboardModifiers modifiers;
-        void (DiceTable::*set)(int);
-    };
-    const Group groups[] = {{"mnuW6", Qt::NoModifier, &DiceTable::MenuW6},
-                            {"mnuW6p", Qt::ShiftModifier, &DiceTable::MenuW6p},
-                            {"mnuMW", Qt::ControlModifier, &DiceTable::MenuMW}};
-    for (const Group& group : groups) {
-        if (group.modifiers != Qt::NoModifier) {
+    for (MenuGroup group : kMenuGroups) {
+        const MenuGroupInfo& info = InfoOf(group);
+        if (group != kMenuGroups.front()) {
             dice->addSeparator();
         }
-        for (int index = 0; index < 9; ++index) {
-            const QString caption = group.set == &DiceTable::MenuW6 ? tr("%1W6").arg(index + 1)
-                                    : group.set == &DiceTable::MenuW6p
-                                        ? tr("%1W6 (Pool)").arg(index + 1)
-                                        : tr("MW %1").arg(index + 2);
-            QAction* item = dice->addAction(caption);
-            item->setObjectName(QLatin1String(group.name));
+        const Qt::KeyboardModifiers modifiers =
+            info.modifier == ShortcutModifier::Shift     ? Qt::ShiftModifier
+            : info.modifier == ShortcutModifier::Control ? Qt::ControlModifier
+                                                         : Qt::NoModifier;
+        for (int index = 0; index < kMenuItemsPerGroup; ++index) {
+            QAction* item = dice->addAction(FromEngine(MenuCaption(group, index)));
+            item->setObjectName(QLatin1String(info.controlName));
             item->setProperty("index", index);
-            item->setShortcut(QKeySequence(
-                QKeyCombination(group.modifiers, static_cast<Qt::Key>(Qt::Key_F1 + index))));
-            const auto set = group.set;
-            connect(item, &QAction::triggered, this,
-                    [this, set, index] { run([this, set, index] { (table_.*set)(index); }); });
+            item->setShortcut(
+                QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_F1 + index))));
+            connect(item, &QAction::triggered, this, [this, group, index] {
+                run([this, group, index] { table_.MenuItem(group, index); });
+            });
         }
     }
 
@@ -337,7 +345,7 @@ void MainWindow::copyOut() {
     fraResultsTotal_->setVisible(!panel.divided);
 }
 
-void MainWindow::ShowView(bool divided) {
+void MainWindow::showView(bool divided) {
     table_.panel.ShowView(divided);
     copyOut();
 }
@@ -376,7 +384,8 @@ void MainWindow::mnuEinstellungenClicked() {
     if (options_ != nullptr) {
         return;
     }
-    options_ = new OptionsWindow(settings_, *this);
+    options_ = new OptionsWindow(settings_, writer_, isDividedView(), this);
+    connect(options_, &OptionsWindow::resultViewChanged, this, &MainWindow::showView);
     options_->show();
 }
 

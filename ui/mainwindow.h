@@ -17,6 +17,7 @@
 
 #include "dice/dicetable.h"
 #include "settings/programsettings.h"
+#include "settings/settingswriter.h"
 
 class AboutWindow;
 class FieldGuard;
@@ -33,11 +34,11 @@ class MainWindow : public QMainWindow {
 public:
     // Loading the window reads the settings "Patzer", "ResultDivide", "Reaktion" and
     // "Iniwuerfel" from the settings file and applies them.
-    explicit MainWindow(ProgramSettings& settings, QWidget* parent = nullptr);
+    MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Brings the divided (W6 and pool apart) or the combined result view to the front.
-    void ShowView(bool divided);
+    void showView(bool divided);
     [[nodiscard]] bool isDividedView() const;
 
     [[nodiscard]] OptionsWindow* optionsWindow() const;
@@ -76,6 +77,7 @@ private:
     [[nodiscard]] QLineEdit* edit(Field field) const;
 
     ProgramSettings& settings_;
+    SettingsWriter& writer_;
     DiceTable table_;
     FieldGuard* guard_ = nullptr;
 

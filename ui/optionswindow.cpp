@@ -8,44 +8,54 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "dice/dicetable.h"
+#include "ui/enginetext.h"
 #include "ui/fieldguard.h"
-#include "ui/look.h"
-#include "ui/mainwindow.h"
+#include "ui/fonts.h"
+#include "ui/placement.h"
 #include "ui/showmessage.h"
 
 namespace {
 
+// A caption with an access key ("&"), standing left of the box it names.
 QCheckBox* AddOption(QWidget* frame, const char* name, const QString& caption, int y) {
     auto* label = new QLabel(caption, frame);
     label->setGeometry(8, y, 158, 15);
-    ShrinkFontToFit(label, caption, label->width());
+    ShrinkFontToFit(label, QString(caption).remove(QLatin1Char('&')), label->width());
     auto* box = new QCheckBox(frame);
     box->setObjectName(QLatin1String(name));
-    // The 17 x 13 place, grown around its centre where the style's box is taller.
-    const int height = std::max(13, box->style()->pixelMetric(QStyle::PM_IndicatorHeight) + 1);
-    box->setGeometry(168, y - (height - 13) / 2, 17, height);
-    box->setAccessibleName(caption);
+    // The 17 x 13 place, grown around its centre to whatever the style's indicator needs.
+    const int width = std::max(17, box->sizeHint().width());
+    const int height = std::max(13, box->sizeHint().height());
+    box->setGeometry(168 + (17 - width) / 2, y + (13 - height) / 2, width, height);
+    box->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    label->setBuddy(box);
     return box;
 }
 
-QLineEdit* AddValue(QWidget* frame, const char* name, const QString& caption, int labelX,
-                    int fieldX) {
+QLineEdit* AddValue(QWidget* frame, InitiativeValue which, int labelX, int fieldX) {
+    const InitiativeInfo& info = InfoOf(which);
+    const QString caption = QString::fromUtf8(info.caption);
     auto* label = new QLabel(caption, frame);
     label->setGeometry(labelX, 16, fieldX - labelX, 19);
     ShrinkFontToFit(label, caption, label->width() - 2);
     auto* field = new QLineEdit(QStringLiteral("0"), frame);
-    field->setObjectName(QLatin1String(name));
+    field->setObjectName(QLatin1String(info.controlName));
     field->setGeometry(fieldX, 16, 25, 19);
     field->setAlignment(Qt::AlignCenter);
     field->setAccessibleName(caption);
+    label->setBuddy(field);
     return field;
 }
 
 }  // namespace
 
-OptionsWindow::OptionsWindow(ProgramSettings& settings, MainWindow& mainWindow)
-    : QDialog(&mainWindow), settings_(settings), mainWindow_(mainWindow) {
+OptionsWindow::OptionsWindow(ProgramSettings& settings, SettingsWriter& writer,
+                             bool dividedViewInFront, QWidget* parent)
+    : QDialog(parent),
+      table_(settings, writer, DecimalSeparator(),
+             [](const std::string& text, const std::string& title) {
+                 ShowMessage(FromEngine(text), FromEngine(title));
+             }) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Einstellungen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,79 +66,105 @@ OptionsWindow::OptionsWindow(ProgramSettings& settings, MainWindow& mainWindow)
     auto* frmSettings = new QGroupBox(tr("Settings"), this);
     frmSettings->setObjectName(QStringLiteral("frmSettings"));
     frmSettings->setGeometry(8, 8, 193, 73);
-    QCheckBox* chkSplash = AddOption(frmSettings, "chkSplash", tr("Splashscreen anzeigen"), 16);
-    QCheckBox* chkPatzer =
-        AddOption(frmSettings, "chkPatzer", tr("Patzer bei Einsen >= Anzahl W6"), 32);
-    QCheckBox* chkResultDivide =
-        AddOption(frmSettings, "chkResultDivide", tr("Poolergebnisse getrennt zeigen"), 48);
+    chkSplash_ = AddOption(frmSettings, "chkSplash", tr("&Splashscreen anzeigen"), 16);
+    chkPatzer_ = AddOption(frmSettings, "chkPatzer", tr("&Patzer bei Einsen >= Anzahl W6"), 32);
+    chkResultDivide_ =
+        AddOption(frmSettings, "chkResultDivide", tr("Poolergebnisse &getrennt zeigen"), 48);
 
     auto* frame1 = new QGroupBox(tr("Initiative"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(8, 88, 193, 41);
-    txtIni_ = AddValue(frame1, "txtIni", tr("Iniwürfel"), 8, 56);
-    QLineEdit* txtReaktion = AddValue(frame1, "txtReaktion", tr("Reaktion"), 96, 152);
+    fields_ = {AddValue(frame1, InitiativeValue::Iniwuerfel, 8, 56),
+               AddValue(frame1, InitiativeValue::Reaktion, 96, 152)};
 
-    auto* cmdSaveOptions = new QPushButton(tr("Ok"), this);
+    auto* cmdSaveOptions = new QPushButton(tr("&Ok"), this);
     cmdSaveOptions->setObjectName(QStringLiteral("cmdSaveOptions"));
     cmdSaveOptions->setGeometry(64, 136, 73, 25);
     cmdSaveOptions->setDefault(true);
     connect(cmdSaveOptions, &QPushButton::clicked, this, &QDialog::close);
 
-    setTabOrder(cmdSaveOptions, chkPatzer);
-    setTabOrder(chkPatzer, chkSplash);
-    setTabOrder(chkSplash, txtIni_);
-    setTabOrder(txtIni_, txtReaktion);
-    setTabOrder(txtReaktion, chkResultDivide);
-
-    auto* guard = new FieldGuard(this, [this](QLineEdit* field) { return txtValidate(field); });
-    guard->addField(txtIni_);
-    guard->addField(txtReaktion);
-    connect(guard, &FieldGuard::entered, this, &OptionsWindow::txtEntered);
-
-    // The initial states: Splash checked, the others unchecked, both values "0".
-    chkSplash->setChecked(true);
-    // The box shows the view that is in front; setting it stores nothing.
-    chkResultDivide->setChecked(mainWindow_.isDividedView());
-
-    connect(chkSplash, &QCheckBox::toggled, this,
-            [this](bool checked) { SetSplashOption(settings_, checked); });
-    connect(chkPatzer, &QCheckBox::toggled, this,
-            [this](bool checked) { SetPatzerOption(settings_, checked); });
-    connect(chkResultDivide, &QCheckBox::toggled, this, [this](bool checked) {
-        mainWindow_.ShowView(checked);
-        StoreResultDivide(settings_, checked);
-    });
-    for (QLineEdit* field : {txtIni_, txtReaktion}) {
-        connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            InitiativeTextChanged(settings_, valueOf(field), ToEngine(text), DecimalSeparator());
-        });
+    QWidget* const tabOrder[] = {cmdSaveOptions, chkPatzer_, chkSplash_,
+                                 fields_[0],     fields_[1], chkResultDivide_};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    // Load, in this order; a change from the initial state runs the handler above.
-    chkPatzer->setChecked(settings_.PatzerOption == 1);
-    chkSplash->setChecked(settings_.SplashOption == 1);
-    txtIni_->setText(QString::number(settings_.Iniwuerfel));
-    txtReaktion->setText(QString::number(settings_.Reaktion));
+    auto* guard = new FieldGuard(this, [this](QLineEdit* field) { return fieldValidate(field); });
+    for (QLineEdit* field : fields_) {
+        guard->addField(field);
+        // Edits by the player only: the texts the window shows itself run no handler.
+        connect(field, &QLineEdit::textEdited, this, [this, field] { txtChanged(field); });
+    }
+    connect(guard, &FieldGuard::entered, this, &OptionsWindow::fieldEntered);
+    connect(chkSplash_, &QCheckBox::clicked, this, &OptionsWindow::chkSplashClicked);
+    connect(chkPatzer_, &QCheckBox::clicked, this, &OptionsWindow::chkPatzerClicked);
+    connect(chkResultDivide_, &QCheckBox::clicked, this, &OptionsWindow::chkResultDivideClicked);
+
+    copyOut();  // the initial states
+    run([this, dividedViewInFront] { table_.Load(dividedViewInFront); });
 
     cmdSaveOptions->setFocus();
     CentreOnScreen(this);
 }
 
 InitiativeValue OptionsWindow::valueOf(const QLineEdit* field) const {
-    return field == txtIni_ ? InitiativeValue::Iniwuerfel : InitiativeValue::Reaktion;
+    return field == fields_[0] ? InitiativeValue::Iniwuerfel : InitiativeValue::Reaktion;
 }
 
-void OptionsWindow::txtEntered(QLineEdit* field) {
-    field->clear();  // the change handler ignores an empty text
+QLineEdit* OptionsWindow::edit(InitiativeValue which) const {
+    return fields_[static_cast<std::size_t>(which)];
 }
 
-bool OptionsWindow::txtValidate(QLineEdit* field) {
-    std::string text = ToEngine(field->text());
-    const InitiativeValue which = valueOf(field);
-    if (!ValidateInitiativeText(settings_, which, text, DecimalSeparator())) {
-        ShowMessage(QString::fromUtf8(kNotNumericMessage), FromEngine(ValidationTitleOf(which)));
-        return false;
+void OptionsWindow::run(const std::function<void()>& handler) {
+    copyIn();
+    handler();
+    copyOut();
+}
+
+void OptionsWindow::copyIn() {
+    table_.chkSplash = chkSplash_->isChecked();
+    table_.chkPatzer = chkPatzer_->isChecked();
+    table_.chkResultDivide = chkResultDivide_->isChecked();
+    for (InitiativeValue which : kInitiativeValues) {
+        table_.Text(which) = ToEngine(edit(which)->text());
     }
-    field->setText(FromEngine(text));
-    return true;
+}
+
+void OptionsWindow::copyOut() {
+    chkSplash_->setChecked(table_.chkSplash);
+    chkPatzer_->setChecked(table_.chkPatzer);
+    chkResultDivide_->setChecked(table_.chkResultDivide);
+    for (InitiativeValue which : kInitiativeValues) {
+        const QString text = FromEngine(table_.Text(which));
+        if (edit(which)->text() != text) {
+            edit(which)->setText(text);
+        }
+    }
+}
+
+void OptionsWindow::chkSplashClicked() {
+    run([this] { table_.SplashClicked(); });
+}
+
+void OptionsWindow::chkPatzerClicked() {
+    run([this] { table_.PatzerClicked(); });
+}
+
+void OptionsWindow::chkResultDivideClicked() {
+    run([this] { table_.ResultDivideClicked(); });
+    emit resultViewChanged(table_.chkResultDivide);
+}
+
+void OptionsWindow::txtChanged(QLineEdit* field) {
+    run([this, field] { table_.InitiativeChanged(valueOf(field)); });
+}
+
+void OptionsWindow::fieldEntered(QLineEdit* field) {
+    run([this, field] { table_.FieldEntered(valueOf(field)); });
+}
+
+bool OptionsWindow::fieldValidate(QLineEdit* field) {
+    bool accepted = true;
+    run([this, field, &accepted] { accepted = table_.ValidateField(valueOf(field)); });
+    return accepted;
 }

@@ -1,30 +1,49 @@
 #pragma once
 
-// frmOptions, "Einstellungen". Every change is stored in the settings file the moment it is
-// made and takes effect at once; "Ok" only closes the window.
+// frmOptions, "Einstellungen". Built like the main window: an OptionsTable holds the rules;
+// each handler copies the controls' states into it, calls one of its handlers and copies the
+// states back. Every change is stored the moment it is made; "Ok" only closes the window.
 
 #include <QDialog>
+#include <array>
+#include <functional>
 
-#include "settings/options.h"
-#include "settings/programsettings.h"
+#include "settings/optionstable.h"
 
-class MainWindow;
+class QCheckBox;
 class QLineEdit;
 
 class OptionsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // Loading the window shows the in-memory settings; each box or field that differs from
-    // its initial state runs its handler, which stores the value again.
-    OptionsWindow(ProgramSettings& settings, MainWindow& mainWindow);
+    // Loading the window shows the in-memory settings; each control that differs from its
+    // initial state runs its handler, which stores the value again.
+    OptionsWindow(ProgramSettings& settings, SettingsWriter& writer, bool dividedViewInFront,
+                  QWidget* parent);
+
+signals:
+    // The player switched the result view; the main window brings it to the front.
+    void resultViewChanged(bool divided);
 
 private:
-    void txtEntered(QLineEdit* field);
-    bool txtValidate(QLineEdit* field);
-    [[nodiscard]] InitiativeValue valueOf(const QLineEdit* field) const;
+    void run(const std::function<void()>& handler);
+    void copyIn();
+    void copyOut();
 
-    ProgramSettings& settings_;
-    MainWindow& mainWindow_;
-    QLineEdit* txtIni_ = nullptr;  // tells the two value fields apart
+    void chkSplashClicked();
+    void chkPatzerClicked();
+    void chkResultDivideClicked();
+    void txtChanged(QLineEdit* field);
+    void fieldEntered(QLineEdit* field);
+    bool fieldValidate(QLineEdit* field);
+
+    [[nodiscard]] InitiativeValue valueOf(const QLineEdit* field) const;
+    [[nodiscard]] QLineEdit* edit(InitiativeValue which) const;
+
+    OptionsTable table_;
+    QCheckBox* chkSplash_ = nullptr;
+    QCheckBox* chkPatzer_ = nullptr;
+    QCheckBox* chkResultDivide_ = nullptr;
+    std::array<QLineEdit*, 2> fields_{};
 };

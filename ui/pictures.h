@@ -9,3 +9,6 @@
 // Screens scaled above 1 get the 2x picture.
 [[nodiscard]] QPixmap LoadPicture(const QString& name, qreal pixelRatio);
 [[nodiscard]] QIcon ProgramIcon();
+
+// The sizes the icon is drawn at, the same list the build renders and installs.
+[[nodiscard]] QList<int> IconSizes();

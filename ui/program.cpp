@@ -1,10 +1,18 @@
 #include "ui/program.h"
 
-#include "ui/look.h"
+#include <utility>
+
+#include "ui/enginetext.h"
 #include "ui/mainwindow.h"
+#include "ui/placement.h"
+#include "ui/showmessage.h"
 #include "ui/splashwindow.h"
 
-Program::Program(const QString& programDir) : programDir_(programDir) {}
+Program::Program(SettingsPlace place)
+    : place_(std::move(place)),
+      writer_(settings_, [](const std::string& text, const std::string& title) {
+          ShowMessage(FromEngine(text), FromEngine(title));
+      }) {}
 
 Program::~Program() {
     if (splash_ != nullptr) {
@@ -18,7 +26,7 @@ SplashWindow* Program::splashWindow() const {
 }
 
 void Program::start() {
-    if (!ReadSplashSetting(settings_, ToEngine(programDir_))) {
+    if (!ReadSplashSetting(settings_, place_)) {
         showMainWindow();
         return;
     }
@@ -32,7 +40,7 @@ void Program::showMainWindow() {
     if (main_ != nullptr) {
         return;
     }
-    main_ = std::make_unique<MainWindow>(settings_);
+    main_ = std::make_unique<MainWindow>(settings_, writer_);
     connect(main_.get(), &MainWindow::unloading, this, &Program::unloadOtherWindows);
     main_->show();
     CentreOnScreen(main_.get());

@@ -7,10 +7,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <memory>
 
 #include "settings/programsettings.h"
+#include "settings/settingswriter.h"
 
 class MainWindow;
 class SplashWindow;
@@ -19,8 +19,9 @@ class Program : public QObject {
     Q_OBJECT
 
 public:
-    // `programDir` holds the settings file.
-    explicit Program(const QString& programDir);
+    // `place` is where the settings file is, as SettingsPlaceFor finds it for the program's
+    // folder.
+    explicit Program(SettingsPlace place);
     ~Program() override;
 
     void start();
@@ -33,8 +34,9 @@ private:
     void showMainWindow();
     void unloadOtherWindows();
 
-    QString programDir_;
+    SettingsPlace place_;
     ProgramSettings settings_;
+    SettingsWriter writer_;
     std::unique_ptr<MainWindow> main_;
     QPointer<SplashWindow> splash_;
 };

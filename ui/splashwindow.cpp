@@ -5,8 +5,9 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "ui/look.h"
+#include "ui/fonts.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 
 SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));

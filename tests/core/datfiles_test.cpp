@@ -127,7 +127,8 @@ TEST_F(DatFilesTest, ConcurrentWritersKeepEachOthersKeys) {
             bool ok = true;
             for (int k = 0; k < kKeys; ++k) {
                 ok &= WriteSetting(file, "P" + std::to_string(p), "K" + std::to_string(k),
-                                   std::to_string(p * 1000 + k));
+                                   std::to_string(p * 1000 + k))
+                          .ok;
             }
             ::_exit(ok ? 0 : 1);
         }

@@ -13,15 +13,14 @@ namespace {
 double ChiSquare(const std::vector<long>& observed, const std::vector<double>& expected) {
     double sum = 0;
     for (std::size_t i = 0; i < observed.size(); ++i) {
-        const double d = observed[i] - expected[i];
+        const double d = static_cast<double>(observed[i]) - expected[i];
         sum += d * d / expected[i];
     }
     return sum;
 }
 
 TEST(DiceQuality, PlainSixSidedDieIsUniform) {
-    SeededRandomSource seeded(20261222);
-    ScopedDiceRandomSource guard(seeded);
+    ScopedDiceSeed seed(20261222);
     constexpr long kThrows = 600000;
     std::vector<long> counts(6);
     for (int batch = 0; batch < kThrows / 30000; ++batch) {
@@ -34,8 +33,7 @@ TEST(DiceQuality, PlainSixSidedDieIsUniform) {
 }
 
 TEST(DiceQuality, ExplodingDieFollowsPowersOfSix) {
-    SeededRandomSource seeded(42);
-    ScopedDiceRandomSource guard(seeded);
+    ScopedDiceSeed seed(42);
     constexpr long kDice = 600000;
     std::vector<long> observed(16);  // 1-5, 7-11, 13-17, then everything from 19 on
     for (int batch = 0; batch < kDice / 30000; ++batch) {
@@ -60,8 +58,7 @@ TEST(DiceQuality, ExplodingDieFollowsPowersOfSix) {
 
 TEST(DiceQuality, FreeRollsCoverAllSidesEvenly) {
     for (int sides : {20, 100}) {
-        SeededRandomSource seeded(static_cast<std::uint64_t>(sides));
-        ScopedDiceRandomSource guard(seeded);
+        ScopedDiceSeed seed(static_cast<std::uint64_t>(sides));
         const long throws = 5000L * sides;
         std::vector<long> counts(static_cast<std::size_t>(sides));
         for (long done = 0; done < throws; done += 10000) {
@@ -79,8 +76,7 @@ TEST(DiceQuality, FreeRollsCoverAllSidesEvenly) {
 
 TEST(DiceQuality, ConsecutiveThrowsAreIndependent) {
     // Pairs of consecutive throws, also across the boundary between two calls.
-    SeededRandomSource seeded(99);
-    ScopedDiceRandomSource guard(seeded);
+    ScopedDiceSeed seed(99);
     std::vector<long> pairs(36);
     constexpr long kPairs = 360000;
     for (long i = 0; i < kPairs; ++i) {

@@ -13,10 +13,10 @@ using Message = std::pair<std::string, std::string>;
 // A table with a German decimal comma whose messages are collected instead of shown.
 class DiceTableTest : public ::testing::Test {
 protected:
+    ProgramSettings settings;
     DiceTable table{settings, ',', [this](const std::string& text, const std::string& title) {
                         messages.emplace_back(text, title);
                     }};
-    ProgramSettings settings;
     std::vector<Message> messages;
     ScriptedSource source;
 
@@ -265,9 +265,9 @@ TEST_F(DiceTableTest, QuickButtonsAddOrReset) {
 TEST_F(DiceTableTest, MenuSetsOnlyItsFieldAndKeepsKarma) {
     SetFields("1", "1", "5", "8", "8");
     table.fields.KarmaEnabled = true;
-    table.MenuW6(2);
-    table.MenuW6p(1);
-    table.MenuMW(8);
+    table.MenuItem(MenuGroup::W6, 2);
+    table.MenuItem(MenuGroup::W6Pool, 1);
+    table.MenuItem(MenuGroup::MW, 8);
     EXPECT_EQ(table.fields.txtAnzW6, "3");
     EXPECT_EQ(table.fields.txtPool, "2");
     EXPECT_EQ(table.fields.txtMW, "10");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dice/fieldnumber.h"
+#include "text/fieldnumber.h"
 
 namespace {
 

@@ -2,44 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <initializer_list>
+#include "common/scripted_dice.h"
 
-#include "dice/wuerfel.h"
-
-// Plays back fixed uniform values and stands in for the process source while it lives.
-class ScriptedSource final : public RandomSource {
+// Scripted dice that fail the test when a roll draws more or fewer values than were scripted.
+class ScriptedSource final : public ScriptedDice {
 public:
-    ScriptedSource() : guard_(*this) {}
     ~ScriptedSource() override {
-        EXPECT_TRUE(values_.empty()) << values_.size() << " values unused";
+        EXPECT_EQ(left(), 0u) << "values unused";
+        EXPECT_FALSE(overrun()) << "the roll drew more values than were scripted";
     }
-
-    // The uniform value that makes a die with `sides` sides show `face`.
-    static double ValueFor(int face, int sides = 6) { return (face - 0.5) / sides; }
-
-    // Six-sided throws, in the order the dice are thrown.
     ScriptedSource& Throws(std::initializer_list<int> faces, int sides = 6) {
-        for (int face : faces) {
-            values_.push_back(ValueFor(face, sides));
-        }
+        throws(faces, sides);
         return *this;
     }
     ScriptedSource& Values(std::initializer_list<double> values) {
-        values_.insert(values_.end(), values);
+        this->values(values);
         return *this;
     }
-    double NextUniform() override {
-        if (values_.empty()) {
-            ADD_FAILURE() << "the roll drew more values than were scripted";
-            return 0.0;
-        }
-        const double value = values_.front();
-        values_.pop_front();
-        return value;
-    }
-
-private:
-    std::deque<double> values_;
-    ScopedDiceRandomSource guard_;
 };

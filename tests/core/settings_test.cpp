@@ -1,17 +1,43 @@
 #include <gtest/gtest.h>
 
 #include "settings/datfiles.h"
-#include "settings/options.h"
+#include "settings/optionstable.h"
 #include "settings/programsettings.h"
 #include "temp_dir.h"
 
 namespace {
+
+struct StartSettings {
+    bool showSplash = false;
+    bool resultDivide = false;
+};
+
+// Start-up as the program does it, with the settings file beside the program in `programDir`.
+StartSettings LoadStartSettings(ProgramSettings& settings, const std::string& programDir,
+                                char decimalSeparator) {
+    StartSettings start;
+    start.showSplash = ReadSplashSetting(settings, ChooseSettingsPlace(programDir, true, {}));
+    start.resultDivide = ReadMainWindowSettings(settings, decimalSeparator);
+    return start;
+}
 
 class SettingsTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string file = dir.File("trevask_dice.dat");
     ProgramSettings settings;
+    std::vector<std::pair<std::string, std::string>> messages;
+    SettingsWriter writer{settings, [this](const std::string& text, const std::string& title) {
+                              messages.emplace_back(text, title);
+                          }};
+    OptionsTable options{settings, writer, ',',
+                         [this](const std::string& text, const std::string& title) {
+                             messages.emplace_back(text, title);
+                         }};
+
+    void StartHere() {
+        (void)ReadSplashSetting(settings, ChooseSettingsPlace(dir.Path(), true, {}));
+    }
 };
 
 TEST_F(SettingsTest, NoFileGivesStartValues) {
@@ -59,10 +85,13 @@ TEST_F(SettingsTest, StoredInitiativeThatIsNoNumberKeepsStartValue) {
 }
 
 TEST_F(SettingsTest, OptionsStoreEachChangeAtOnce) {
-    (void)ReadSplashSetting(settings, dir.Path());
-    SetPatzerOption(settings, true);
-    SetSplashOption(settings, false);
-    StoreResultDivide(settings, true);
+    StartHere();
+    options.chkPatzer = true;
+    options.PatzerClicked();
+    options.chkSplash = false;
+    options.SplashClicked();
+    options.chkResultDivide = true;
+    options.ResultDivideClicked();
     EXPECT_EQ(settings.PatzerOption, 1);
     EXPECT_EQ(settings.SplashOption, 0);
     EXPECT_EQ(ReadSetting(file, "Settings", "Patzer"), "1");
@@ -77,7 +106,7 @@ TEST_F(SettingsTest, OptionsStoreEachChangeAtOnce) {
 }
 
 TEST_F(SettingsTest, InitiativeTextStoresEveryNumberTyped) {
-    (void)ReadSplashSetting(settings, dir.Path());
+    StartHere();
     struct Step {
         const char* text;
         const char* stored;
@@ -87,11 +116,13 @@ TEST_F(SettingsTest, InitiativeTextStoresEveryNumberTyped) {
         {"-4", "-4", -4}, {"2,5", "2,5", 2}, {"99999", "2,5", 2}, {"x", "2,5", 2},
     };
     for (const Step& s : steps) {
-        InitiativeTextChanged(settings, InitiativeValue::Iniwuerfel, s.text, ',');
+        options.txtIni = s.text;
+        options.InitiativeChanged(InitiativeValue::Iniwuerfel);
         EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), s.stored) << s.text;
         EXPECT_EQ(settings.Iniwuerfel, s.value) << s.text;
     }
-    InitiativeTextChanged(settings, InitiativeValue::Reaktion, "5", ',');
+    options.txtReaktion = "5";
+    options.InitiativeChanged(InitiativeValue::Reaktion);
     EXPECT_EQ(settings.Reaktion, 5);
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "5");
 }
@@ -112,12 +143,17 @@ TEST_F(SettingsTest, InitiativeValidationRestoresOrRefuses) {
         {InitiativeValue::Iniwuerfel, "40000", false, "40000"},
     };
     for (const Case& c : cases) {
-        std::string text = c.text;
-        EXPECT_EQ(ValidateInitiativeText(settings, c.which, text, ','), c.accepted) << c.text;
-        EXPECT_EQ(text, c.after);
+        messages.clear();
+        options.Text(c.which) = c.text;
+        EXPECT_EQ(options.ValidateField(c.which), c.accepted) << c.text;
+        EXPECT_EQ(options.Text(c.which), c.after);
+        const std::string title =
+            c.which == InitiativeValue::Iniwuerfel ? "Initiativewürfel" : "Reaktion";
+        EXPECT_EQ(messages.size(), c.accepted ? 0u : 1u) << c.text;
+        if (!c.accepted) {
+            EXPECT_EQ(messages.front(), std::make_pair(std::string(kNotNumericMessage), title));
+        }
     }
-    EXPECT_STREQ(ValidationTitleOf(InitiativeValue::Iniwuerfel), "Initiativewürfel");
-    EXPECT_STREQ(ValidationTitleOf(InitiativeValue::Reaktion), "Reaktion");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(RollDice, PlainDiceDoNotExplode) {
 
 TEST(RollDice, ZeroOrNegativeCountRollsNothing) {
     ScriptedSource source;  // no values: drawing one would fail
-    for (std::int16_t count : {0, -1, -32768}) {
+    for (const std::int16_t count : {std::int16_t{0}, std::int16_t{-1}, std::int16_t{-32768}}) {
         const DiceList list = RollDice(count, 6, true);
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(CountSuccesses(list, 4), 0);
@@ -66,8 +66,7 @@ TEST(RollDice, BrokenSourceOfEndlessSixesStillEnds) {
 }
 
 TEST(RollDice, RealSourceStaysInRange) {
-    SeededRandomSource seeded(7);
-    ScopedDiceRandomSource guard(seeded);
+    ScopedDiceSeed seed(7);
     for (const auto& [sides, low, high] :
          {std::tuple{20, 1, 20}, {0, 1, 1}, {-6, -5, 1}, {1, 1, 1}, {32767, 1, 32767}}) {
         const DiceList list = RollDice(2000, static_cast<std::int16_t>(sides), false);
@@ -143,8 +142,7 @@ TEST(CombineResults, PutsW6BeforePool) {
 namespace {
 
 TEST(SortDescending, LargeListsSortLikeAComparisonSort) {
-    SeededRandomSource seeded(3);
-    ScopedDiceRandomSource guard(seeded);
+    ScopedDiceSeed seed(3);
     for (const auto& [count, sides, exploding] :
          {std::tuple{64, 6, true}, {5000, 6, true}, {5000, 32767, false}, {300, -20, false}}) {
         DiceList list =

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dice/fieldnumber.h"
+#include "text/fieldnumber.h"
 
 namespace {
 

@@ -107,7 +107,7 @@ void TestAbout::picturesAreCompiledIn() {
         QCOMPARE(picture.deviceIndependentSize().toSize(), size);
         QCOMPARE(picture.size(), size * ratio);
     }
-    QCOMPARE(ProgramIcon().availableSizes().size(), 5);
+    QCOMPARE(ProgramIcon().availableSizes().size(), IconSizes().size());
 }
 
 void TestAbout::closesWithEnterOrEscape_data() {

@@ -552,8 +552,7 @@ void TestMainWindow::hostileEntries() {
     QFETCH(QString, typed);
     QLineEdit* edit = field(fieldName.toLatin1());
     MessageLog log;
-    SeededRandomSource seeded(1);
-    ScopedDiceRandomSource guard(seeded);
+    ScopedDiceSeed seed(1);
 
     const auto reads = [](const QString& text) {
         return ReadFieldNumber(ToEngine(text), ',').has_value();

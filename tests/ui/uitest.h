@@ -10,41 +10,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <deque>
 #include <initializer_list>
 #include <memory>
 
-#include "dice/wuerfel.h"
-#include "ui/look.h"
+#include "common/scripted_dice.h"
+#include "ui/enginetext.h"
+#include "ui/fonts.h"
 #include "ui/mainwindow.h"
 #include "ui/program.h"
 #include "ui/showmessage.h"
-
-// Six-sided faces (or uniform values) played back in order; an overrun is remembered.
-class ScriptedDice final : public RandomSource {
-public:
-    ScriptedDice() : guard_(*this) {}
-    void throws(std::initializer_list<int> faces, int sides = 6) {
-        for (int face : faces) {
-            values_.push_back((face - 0.5) / sides);
-        }
-    }
-    double NextUniform() override {
-        if (values_.empty()) {
-            overrun_ = true;
-            return 0.0;
-        }
-        const double value = values_.front();
-        values_.pop_front();
-        return value;
-    }
-    [[nodiscard]] bool usedUpExactly() const { return values_.empty() && !overrun_; }
-
-private:
-    std::deque<double> values_;
-    bool overrun_ = false;
-    ScopedDiceRandomSource guard_;
-};
 
 // Messages that would have been shown, as (text, title).
 class MessageLog {
@@ -118,7 +92,7 @@ public:
         if (!settings.isNull()) {
             WriteFile(settingsFile(), settings);
         }
-        auto program = std::make_unique<Program>(dir_.path());
+        auto program = std::make_unique<Program>(SettingsPlace{ToEngine(settingsFile()), {}});
         program->start();
         return program;
     }

@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
         ok &= Render(dir, name, p.size, name + QStringLiteral(".png"));
         ok &= Render(dir, name, p.size * 2, name + QStringLiteral("@2x.png"));
     }
-    for (int side : {16, 32, 48, 64, 96}) {
+    for (int side : {TREVASK_ICON_SIZES}) {
         ok &= Render(dir, QStringLiteral("icon"), {side, side},
                      QStringLiteral("icon-%1.png").arg(side));
     }

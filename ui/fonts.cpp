@@ -1,10 +1,8 @@
-#include "ui/look.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QLocale>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -81,16 +79,4 @@ void ShrinkFontToFit(QWidget* widget, const QString& text, int width) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
     }
     widget->setFont(font);
-}
-
-char DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    const char latin = point.size() == 1 ? point.front().toLatin1() : '\0';
-    return latin != '\0' ? latin : '.';
-}
-
-void CentreOnScreen(QWidget* window) {
-    const QRect screen = window->screen()->availableGeometry();
-    const QSize frame = window->frameGeometry().size();
-    window->move(screen.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }

@@ -1,6 +1,6 @@
-#include "dice/fieldnumber.h"
+#include "text/fieldnumber.h"
 
-#include "dice/blanks.h"
+#include "text/blanks.h"
 
 #include <charconv>
 #include <limits>

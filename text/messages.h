@@ -1,0 +1,25 @@
+#pragma once
+
+// Every message the program shows, with its title, and the seam that shows them. The engine and
+// the settings code only name a message; the windows decide how a box appears.
+
+#include <functional>
+#include <string>
+
+// Shows a message with one OK button: the program's only way of telling the user anything.
+using MessageSink = std::function<void(const std::string& text, const std::string& title)>;
+
+// Field validation, in the main window and the Options window; the title names the field.
+inline constexpr char kNotNumericMessage[] = "Keine numerische Eingabe!";
+
+// The Roll command with no count of dice at all.
+inline constexpr char kNoDiceMessage[] = "Keine Würfelanzahl angegeben!";
+inline constexpr char kNoDiceTitle[] = "Würfelanzahl";
+
+// The Karma command when no die is left to roll again.
+inline constexpr char kAllSuccessesMessage[] = "Alle Würfel sind Erfolge!";
+inline constexpr char kKarmaTitle[] = "Karma";
+
+// A setting that could not be stored; the file's path and the reason follow on their own lines.
+inline constexpr char kSaveFailedMessage[] = "Die Einstellungen konnten nicht gespeichert werden.";
+inline constexpr char kSaveFailedTitle[] = "Einstellungen";
