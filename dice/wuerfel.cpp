@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -53,6 +54,23 @@ void FillDice(DiceList& list, bool exploding, NextThrow nextThrow) {
         } while (total % 6 == 0 && std::abs(total) < kExplodingCap);
         result = static_cast<std::int16_t>(total);
     }
+}
+
+// Writes `count` copies of the text, doubling what is written already: log n copies for n.
+char* WriteRepeated(char* out, const char* text, std::size_t length, std::size_t count) {
+    if (count == 0) {
+        return out;
+    }
+    char* const start = out;
+    std::memcpy(out, text, length);
+    out += length;
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t copies = std::min(done, count - done);
+        std::memcpy(out, start, copies * length);
+        out += copies * length;
+        done += copies;
+    }
+    return out;
 }
 
 }  // namespace
@@ -128,20 +146,36 @@ void SortDescending(DiceList& list) {
     }
     // Results crowd into a narrow band (1 to 17 for most exploding dice), so counting them is
     // linear where a comparison sort is not.
-    const auto [low, high] = std::minmax_element(list.begin(), list.end());
-    const int lowest = *low;
-    const auto span = static_cast<std::size_t>(*high - lowest) + 1;
+    int lowest = list.front();
+    int highest = list.front();
+    for (std::int16_t result : list) {  // a plain loop, which the compiler vectorizes
+        lowest = std::min<int>(lowest, result);
+        highest = std::max<int>(highest, result);
+    }
+    const auto span = static_cast<std::size_t>(highest - lowest) + 1;
     if (span > list.size() * 4) {
         std::sort(list.begin(), list.end(), std::greater<>());
         return;
     }
-    std::vector<int> counts(span);
-    for (std::int16_t result : list) {
-        ++counts[static_cast<std::size_t>(result - lowest)];
+    // Four tallies taken in turn: with so few distinct results one tally would wait on its
+    // own last increment for almost every die.
+    std::vector<int> counts(span * 4);
+    int* const tally = counts.data();
+    const std::size_t whole = list.size() - list.size() % 4;
+    for (std::size_t i = 0; i < whole; i += 4) {
+        ++tally[static_cast<std::size_t>(list[i] - lowest)];
+        ++tally[span + static_cast<std::size_t>(list[i + 1] - lowest)];
+        ++tally[2 * span + static_cast<std::size_t>(list[i + 2] - lowest)];
+        ++tally[3 * span + static_cast<std::size_t>(list[i + 3] - lowest)];
+    }
+    for (std::size_t i = whole; i < list.size(); ++i) {
+        ++tally[static_cast<std::size_t>(list[i] - lowest)];
     }
     auto out = list.begin();
     for (std::size_t i = span; i-- > 0;) {
-        out = std::fill_n(out, counts[i], static_cast<std::int16_t>(lowest + static_cast<int>(i)));
+        const int count =
+            counts[i] + counts[span + i] + counts[2 * span + i] + counts[3 * span + i];
+        out = std::fill_n(out, count, static_cast<std::int16_t>(lowest + static_cast<int>(i)));
     }
 }
 
@@ -163,19 +197,37 @@ long long SumResults(const DiceList& list) {
 }
 
 std::string FormatResults(const DiceList& list) {
-    // Written straight into the string: at most six characters and a separator per result.
-    constexpr std::size_t kWidest = sizeof "-32768, " - 1;
-    std::string text(list.size() * kWidest, '\0');
-    char* out = text.data();
-    char* const end = out + text.size();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) {
-            *out++ = ',';
-            *out++ = ' ';
+    // Sorted lists are long runs of equal results, so each run's text is made once and copied.
+    struct Run {
+        std::size_t count;
+        char text[8];  // ", -32768"
+        std::size_t length;
+    };
+    std::vector<Run> runs;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < list.size();) {
+        std::size_t end = i + 1;
+        while (end < list.size() && list[end] == list[i]) {
+            ++end;
         }
-        out = std::to_chars(out, end, list[i]).ptr;
+        Run run{end - i, {',', ' '}, 0};
+        run.length = static_cast<std::size_t>(
+            std::to_chars(run.text + 2, run.text + sizeof run.text, list[i]).ptr - run.text);
+        size += run.count * run.length;
+        runs.push_back(run);
+        i = end;
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
+    if (runs.empty()) {
+        return {};
+    }
+    std::string text(size - 2, '\0');  // no separator before the first result
+    char* out = text.data();
+    const Run& first = runs.front();
+    std::memcpy(out, first.text + 2, first.length - 2);
+    out = WriteRepeated(out + first.length - 2, first.text, first.length, first.count - 1);
+    for (auto run = runs.begin() + 1; run != runs.end(); ++run) {
+        out = WriteRepeated(out, run->text, run->length, run->count);
+    }
     return text;
 }
 
@@ -188,7 +240,22 @@ DiceList CombineResults(const DiceList& dice, const DiceList& pool) {
 }
 
 DiceList MergeSorted(const DiceList& dice, const DiceList& pool) {
+    // Run by run: both lists hold few distinct results, each in one run.
     DiceList total(dice.size() + pool.size());
-    std::merge(dice.begin(), dice.end(), pool.begin(), pool.end(), total.begin(), std::greater<>());
+    auto a = dice.begin();
+    auto b = pool.begin();
+    auto out = total.begin();
+    const auto runEnd = [](DiceList::const_iterator from, DiceList::const_iterator end,
+                           std::int16_t value) {
+        return std::find_if(from, end, [value](std::int16_t r) { return r != value; });
+    };
+    while (a != dice.end() || b != pool.end()) {
+        const std::int16_t value = b == pool.end() || (a != dice.end() && *a >= *b) ? *a : *b;
+        const auto aEnd = a != dice.end() && *a == value ? runEnd(a, dice.end(), value) : a;
+        const auto bEnd = b != pool.end() && *b == value ? runEnd(b, pool.end(), value) : b;
+        out = std::fill_n(out, (aEnd - a) + (bEnd - b), value);
+        a = aEnd;
+        b = bEnd;
+    }
     return total;
 }

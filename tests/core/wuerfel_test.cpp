@@ -155,3 +155,42 @@ TEST(SortDescending, LargeListsSortLikeAComparisonSort) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string JoinedOneByOne(const DiceList& list) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        text += (i > 0 ? ", " : "") + std::to_string(list[i]);
+    }
+    return text;
+}
+
+// The fast paths (runs copied, counted sort, merge by runs) against the plain definitions, on
+// sorted and unsorted lists with long runs, single results and the 16-bit extremes.
+TEST(FastPaths, AgreeWithThePlainDefinitions) {
+    ScopedDiceSeed seed(11);
+    std::vector<DiceList> lists = {
+        {}, {7}, {-32768}, {32767, 32767, -32768}, {1, 1, 1, 2, 1, 1}, {5, 3, 5, 3, 5},
+    };
+    for (const auto& [count, sides, exploding] :
+         {std::tuple{3000, 6, true}, {100, 6, true}, {2000, 20, false}, {500, 32767, false}}) {
+        lists.push_back(RollDice(static_cast<std::int16_t>(count), static_cast<std::int16_t>(sides),
+                                 exploding));
+    }
+    for (DiceList list : lists) {
+        EXPECT_EQ(FormatResults(list), JoinedOneByOne(list));
+        DiceList sorted = list;
+        SortDescending(sorted);
+        EXPECT_EQ(FormatResults(sorted), JoinedOneByOne(sorted));
+        for (const DiceList& other : lists) {
+            DiceList otherSorted = other;
+            SortDescending(otherSorted);
+            DiceList expected = CombineResults(sorted, otherSorted);
+            std::sort(expected.begin(), expected.end(), std::greater<>());
+            EXPECT_EQ(MergeSorted(sorted, otherSorted), expected);
+        }
+    }
+}
+
+}  // namespace
