@@ -26,3 +26,37 @@ void ResultPanel::CheckPoolOnly() {
         lblNoDiceSuccess = true;
     }
 }
+
+namespace {
+
+std::string Counted(const std::string& count, const char* one, const char* many) {
+    return count + " " + (count == "1" ? one : many);
+}
+
+// A spoken list stops after a handful of results; the panel holds the rest.
+constexpr std::size_t kSpokenResults = 12;
+
+std::string FirstResults(const std::string& results) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < kSpokenResults && end != std::string::npos; ++i) {
+        end = results.find(',', end + 1);
+    }
+    return end == std::string::npos ? results : results.substr(0, end) + " und weitere";
+}
+
+}  // namespace
+
+std::string ResultPanel::Summary() const {
+    if (lblSuccessTotal.empty()) {
+        return lblResultsTotal.empty() ? std::string() : "Ergebnis: " + FirstResults(lblResultsTotal);
+    }
+    std::string summary = Counted(lblSuccessTotal, "Erfolg", "Erfolge") + ", " +
+                          Counted(lblOnesTotal, "Eins", "Einsen");
+    if (lblFailure) {
+        summary += ", Patzer";
+    }
+    if (lblNoDiceSuccess) {
+        summary += ", Nur Poolerfolge";
+    }
+    return summary;
+}

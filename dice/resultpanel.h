@@ -30,6 +30,10 @@ struct ResultPanel {
     // Switch "Nur Poolerfolge" on, never off, when the W6 dice scored no success.
     void CheckPoolOnly();
 
+    // The outcome in a few words, for a screen reader to speak after a roll: "4 Erfolge,
+    // 1 Eins, Patzer", or the first results of a free roll or the initiative total.
+    [[nodiscard]] std::string Summary() const;
+
     // Switching never recomputes anything: both views show the same texts.
     void ShowView(bool dividedView) { divided = dividedView; }
 };

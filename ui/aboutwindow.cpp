@@ -1,9 +1,11 @@
 #include "ui/aboutwindow.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "ui/buildinfo.h"
 #include "ui/fonts.h"
@@ -18,6 +20,52 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect p
     label->setGeometry(place);
     return label;
 }
+
+// The homepage link: shown without the scheme, as people write it, in the palette's link
+// colour. Tab reaches it with a focus frame, and Enter or Space opens it.
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(const QString& address, QWidget* parent) : QLabel(parent), address_(address) {
+        shown_ = address;
+        for (const QLatin1String scheme : {QLatin1String("https://"), QLatin1String("http://")}) {
+            if (shown_.startsWith(scheme)) {
+                shown_.remove(0, scheme.size());
+            }
+        }
+        setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                    .arg(address.toHtmlEscaped(), shown_.toHtmlEscaped()));
+        setTextFormat(Qt::RichText);
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(address);
+        setAccessibleName(tr("Homepage %1").arg(shown_));
+    }
+    [[nodiscard]] const QString& shownAddress() const { return shown_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            emit linkActivated(address_);
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (hasFocus()) {
+            QStylePainter painter(this);
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+        }
+    }
+
+private:
+    QString address_;
+    QString shown_;
+};
 
 }  // namespace
 
@@ -43,19 +91,11 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
              {112, 40, 219, 15});
 
     const QString homepage = QLatin1String(kHomepage);
-    QLabel* lblHPLink = AddLabel(this, "lblHPLink", {}, {112, 64, 129, 17});
+    auto* lblHPLink = new LinkLabel(homepage, this);
+    lblHPLink->setObjectName(QStringLiteral("lblHPLink"));
+    lblHPLink->setGeometry(112, 64, 129, 17);
     lblHPLink->setFont(ProgramFont("MS Sans Serif", 8.25));
-    // Shown without the scheme, as people write it; the label is a keyboard-reachable link.
-    QString shown = homepage;
-    shown.remove(QRegularExpression(QStringLiteral("^https?://")));
-    lblHPLink->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
-                           .arg(homepage.toHtmlEscaped(), shown.toHtmlEscaped()));
-    lblHPLink->setTextFormat(Qt::RichText);
-    lblHPLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    lblHPLink->setCursor(Qt::PointingHandCursor);
-    lblHPLink->setToolTip(homepage);
-    lblHPLink->setAccessibleName(tr("Homepage"));
-    ShrinkFontToFit(lblHPLink, shown, lblHPLink->width());
+    ShrinkFontToFit(lblHPLink, lblHPLink->shownAddress(), lblHPLink->width() - 4);
     connect(lblHPLink, &QLabel::linkActivated, this, &OpenWebAddress);
 
     QLabel* lblCopyright = AddLabel(this, "lblCopyright", tr("© 2026 Die Trevask-Dice-Entwickler"),
@@ -82,5 +122,6 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     cmdOK->setGeometry(272, 152, 84, 23);
     cmdOK->setDefault(true);  // Enter presses it; a dialog's Escape closes it too
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::close);
+    setTabOrder(cmdOK, lblHPLink);
     cmdOK->setFocus();
 }

@@ -45,8 +45,18 @@ bool FieldGuard::validateCurrent() {
     return accepted;
 }
 
+bool FieldGuard::isLeaving() const {
+    // The field is being left while it has the focus, and also while the focus visits the
+    // window's menu bar on the way: a tap on Alt, or a menu opened and closed with Escape.
+    if (current_ == nullptr) {
+        return false;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    return focus == current_ || (isMine(focus) && qobject_cast<QMenuBar*>(focus) != nullptr);
+}
+
 bool FieldGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (!watched->isWidgetType() || current_ == nullptr || !current_->hasFocus()) {
+    if (!watched->isWidgetType() || !isLeaving()) {
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);
@@ -64,20 +74,20 @@ bool FieldGuard::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
-            return tab && widget == current_ && !validateCurrent();
+            return tab && widget == QApplication::focusWidget() && !validateCurrent();
         }
         default:
             return false;
     }
 }
 
-void FieldGuard::onFocusChanged(QWidget* old, QWidget* now) {
+void FieldGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (!isMine(now) || qobject_cast<QMenuBar*>(now) != nullptr) {
         return;  // another window, a message box or the menus: the field keeps its place
     }
     // A focus move the event filter did not see (set by the program) still validates; a refusal
     // then puts the focus back.
-    if (old != nullptr && old == current_ && now != current_ && !validateCurrent()) {
+    if (current_ != nullptr && now != current_ && !validateCurrent()) {
         current_->setFocus(Qt::OtherFocusReason);
         // A click that set the focus first still delivers its press: one refusal, one message.
         refusedJustNow_ = true;

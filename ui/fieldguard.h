@@ -5,7 +5,9 @@
 //    becomes active again after a message box or another window);
 //  - "validate": before the focus leaves a field by Tab or by a click on something that takes
 //    the focus. A validator that says no keeps the focus and cancels the Tab or the click.
-// Enter and menu shortcuts move no focus, so they validate nothing.
+// A visit of the focus to the menu bar does not count as leaving: the field is validated when
+// the focus goes on from there to another control. Enter and menu shortcuts move no focus, so
+// they validate nothing.
 
 #include <QList>
 #include <QObject>
@@ -37,6 +39,7 @@ private:
     [[nodiscard]] bool isMine(QWidget* widget) const;
     [[nodiscard]] QLineEdit* fieldOf(QWidget* widget) const;
     [[nodiscard]] bool validateCurrent();
+    [[nodiscard]] bool isLeaving() const;
 
     QWidget* window_;
     Validator validator_;

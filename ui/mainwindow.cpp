@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/aboutwindow.h"
+#include "ui/announce.h"
 #include "ui/buildinfo.h"
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
@@ -19,6 +20,7 @@
 #include "ui/optionswindow.h"
 #include "ui/pictures.h"
 #include "ui/placement.h"
+#include "ui/resulttext.h"
 #include "ui/showmessage.h"
 
 namespace {
@@ -90,21 +92,18 @@ void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
     }
 }
 
-void ShowResult(QLabel* label, const std::string& text) {
-    const QString value = FromEngine(text);
-    label->setText(value);
-    label->setToolTip(value);  // long lists do not fit the box
-}
-
 }  // namespace
 
 MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
       writer_(writer),
-      table_(settings, DecimalSeparator(), [](const std::string& text, const std::string& title) {
-          ShowMessage(FromEngine(text), FromEngine(title));
-      }) {
+      // The panel is painted in its present state (a cleared one, say) before the box shows.
+      table_(settings, DecimalSeparator(),
+             [this](const std::string& text, const std::string& title) {
+                 copyOut();
+                 ShowMessage(FromEngine(text), FromEngine(title));
+             }) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QLatin1String(kProgramTitle));
     setWindowIcon(ProgramIcon());
@@ -146,36 +145,48 @@ void MainWindow::buildResultPanel(QWidget* client) {
     fraResultsTotal_ = AddFrame(client, "fraResultsTotal", tr("Ergebnis"), place);
     QWidget* total = fraResultsTotal_;
     AddCaption(total, tr("Erfolge"), {8, 16, 40, 17});
-    lblSuccessTotal_ = AddResult(total, "lblSuccessTotal", tr("Erfolge"), {48, 16, 25, 17}, true);
+    lblSuccessTotal_ =
+        AddResult(total, "lblSuccessTotal", tr("Erfolge gesamt"), {48, 16, 25, 17}, true);
     AddCaption(total, tr("Einsen"), {88, 16, 40, 17});
-    lblOnesTotal_ = AddResult(total, "lblOnesTotal", tr("Einsen"), {128, 16, 25, 17}, true);
+    lblOnesTotal_ = AddResult(total, "lblOnesTotal", tr("Einsen gesamt"), {128, 16, 25, 17}, true);
     lblNoDiceSuccess_[1] =
         AddIndicator(total, "lblNoDiceSuccess", 1, tr("Nur Poolerfolge"), {160, 8, 129, 17}, false);
     lblFailure_[0] = AddIndicator(total, "lblFailure", 0, tr("Patzer"), {192, 32, 57, 17}, true);
     AddCaption(total, tr("Ergebnisse"), {8, 40, 100, 17});
     lblResultsTotal_ =
-        AddResult(total, "lblResultsTotal", tr("Ergebnisse"), {8, 56, 281, 49}, false);
+        AddResult(total, "lblResultsTotal", tr("Ergebnisse gesamt"), {8, 56, 281, 49}, false);
     lblResultsTotal_->setWordWrap(true);
 
     fraResultsBoth_ = AddFrame(client, "fraResultsBoth", tr("Ergebnis"), place);
     QWidget* both = fraResultsBoth_;
     AddCaption(both, tr("Ergebnisse"), {8, 16, 96, 17});
     AddCaption(both, tr("Erfolge"), {104, 16, 40, 17});
-    lblSuccessDice_ = AddResult(both, "lblSuccessDice", tr("Erfolge"), {144, 16, 25, 17}, true);
+    lblSuccessDice_ = AddResult(both, "lblSuccessDice", tr("Erfolge W6"), {144, 16, 25, 17}, true);
     AddCaption(both, tr("Einsen"), {176, 16, 40, 17});
-    lblOnesDice_ = AddResult(both, "lblOnesDice", tr("Einsen"), {216, 16, 25, 17}, true);
-    lblResultsDice_ = AddResult(both, "lblResultsDice", tr("Ergebnisse"), {8, 32, 281, 17}, false);
+    lblOnesDice_ = AddResult(both, "lblOnesDice", tr("Einsen W6"), {216, 16, 25, 17}, true);
+    lblResultsDice_ =
+        AddResult(both, "lblResultsDice", tr("Ergebnisse W6"), {8, 32, 281, 17}, false);
     AddCaption(both, tr("Ergebnisse - Pool"), {8, 56, 96, 17});
     AddCaption(both, tr("Erfolge"), {104, 56, 40, 17});
     lblSuccessPool_ =
-        AddResult(both, "lblSuccessPool", tr("Erfolge - Pool"), {144, 56, 25, 17}, true);
+        AddResult(both, "lblSuccessPool", tr("Erfolge Pool"), {144, 56, 25, 17}, true);
     AddCaption(both, tr("Einsen"), {176, 56, 40, 17});
-    lblOnesPool_ = AddResult(both, "lblOnesPool", tr("Einsen - Pool"), {216, 56, 25, 17}, true);
+    lblOnesPool_ = AddResult(both, "lblOnesPool", tr("Einsen Pool"), {216, 56, 25, 17}, true);
     lblResultsPool_ =
-        AddResult(both, "lblResultsPool", tr("Ergebnisse - Pool"), {8, 72, 281, 17}, false);
+        AddResult(both, "lblResultsPool", tr("Ergebnisse Pool"), {8, 72, 281, 17}, false);
     lblNoDiceSuccess_[0] =
         AddIndicator(both, "lblNoDiceSuccess", 0, tr("Nur Poolerfolge"), {8, 88, 193, 17}, false);
     lblFailure_[1] = AddIndicator(both, "lblFailure", 1, tr("Patzer"), {232, 88, 57, 17}, true);
+
+    results_ = {{{lblResultsDice_, &ResultPanel::lblResultsDice, {}},
+                 {lblSuccessDice_, &ResultPanel::lblSuccessDice, {}},
+                 {lblOnesDice_, &ResultPanel::lblOnesDice, {}},
+                 {lblResultsPool_, &ResultPanel::lblResultsPool, {}},
+                 {lblSuccessPool_, &ResultPanel::lblSuccessPool, {}},
+                 {lblOnesPool_, &ResultPanel::lblOnesPool, {}},
+                 {lblResultsTotal_, &ResultPanel::lblResultsTotal, {}},
+                 {lblSuccessTotal_, &ResultPanel::lblSuccessTotal, {}},
+                 {lblOnesTotal_, &ResultPanel::lblOnesTotal, {}}}};
 }
 
 void MainWindow::buildRollArea(QWidget* client) {
@@ -199,12 +210,12 @@ void MainWindow::buildRollArea(QWidget* client) {
     cmdRoll_->setDefault(true);
     connect(cmdRoll_, &QPushButton::clicked, this, &MainWindow::cmdRollClicked);
 
-    cmdRollIni_ = new QPushButton(tr("Initiative"), rollType);
+    cmdRollIni_ = new QPushButton(tr("&Initiative"), rollType);
     cmdRollIni_->setObjectName(QStringLiteral("cmdRollIni"));
     cmdRollIni_->setGeometry(152, 208, 65, 17);
     connect(cmdRollIni_, &QPushButton::clicked, this, &MainWindow::cmdRollIniClicked);
 
-    cmdRollKarma_ = new QPushButton(tr("Karma"), rollType);
+    cmdRollKarma_ = new QPushButton(tr("&Karma"), rollType);
     cmdRollKarma_->setObjectName(QStringLiteral("cmdRollKarma"));
     cmdRollKarma_->setGeometry(224, 208, 65, 17);
     cmdRollKarma_->setEnabled(false);
@@ -213,7 +224,8 @@ void MainWindow::buildRollArea(QWidget* client) {
     // Enter on a focused button presses that button, as it does in a dialog.
     for (QPushButton* button : {cmdRoll_, cmdRollIni_, cmdRollKarma_}) {
         button->setAutoDefault(true);
-        ShrinkFontToFit(button, button->text(), button->width() - 6);
+        ShrinkFontToFit(button, QString(button->text()).remove(QLatin1Char('&')),
+                        button->width() - 6);
     }
 
     // Tab runs through the five fields and then the three buttons; the quick buttons are left out.
@@ -235,10 +247,10 @@ void MainWindow::buildEntryGroup(QWidget* parent, Field field, const char* frame
     text->setGeometry(88, 24, 25, 19);
     text->setAlignment(Qt::AlignCenter);
     text->setAccessibleName(FromEngine(info.frameCaption));
+    frame->setAccessibleName(FromEngine(info.frameCaption));
     text->setText(FromEngine(table_.fields.Text(field)));
     // Limits typing only: the quick buttons may write longer numbers.
     text->setValidator(new TypingLimit(info.typingLimit, text));
-    text->installEventFilter(this);
     fields_[static_cast<std::size_t>(field)] = text;
     guard_->addField(text);
 
@@ -326,15 +338,14 @@ void MainWindow::copyOut() {
     cmdRollKarma_->setEnabled(table_.fields.KarmaEnabled);
 
     const ResultPanel& panel = table_.panel;
-    ShowResult(lblResultsDice_, panel.lblResultsDice);
-    ShowResult(lblSuccessDice_, panel.lblSuccessDice);
-    ShowResult(lblOnesDice_, panel.lblOnesDice);
-    ShowResult(lblResultsPool_, panel.lblResultsPool);
-    ShowResult(lblSuccessPool_, panel.lblSuccessPool);
-    ShowResult(lblOnesPool_, panel.lblOnesPool);
-    ShowResult(lblResultsTotal_, panel.lblResultsTotal);
-    ShowResult(lblSuccessTotal_, panel.lblSuccessTotal);
-    ShowResult(lblOnesTotal_, panel.lblOnesTotal);
+    for (ShownResult& result : results_) {
+        // Only what changed: a long list costs a layout each time it is shown.
+        const std::string& text = panel.*result.text;
+        if (text != result.shown) {
+            result.shown = text;
+            ShowResultText(result.box, FromEngine(text));
+        }
+    }
     for (QLabel* label : lblFailure_) {
         label->setVisible(panel.lblFailure);
     }
@@ -346,8 +357,7 @@ void MainWindow::copyOut() {
 }
 
 void MainWindow::showView(bool divided) {
-    table_.panel.ShowView(divided);
-    copyOut();
+    run([this, divided] { table_.panel.ShowView(divided); });
 }
 
 bool MainWindow::isDividedView() const {
@@ -356,14 +366,23 @@ bool MainWindow::isDividedView() const {
 
 void MainWindow::cmdRollClicked() {
     run([this] { table_.RollCommand(); });
+    announceOutcome();
 }
 
 void MainWindow::cmdRollIniClicked() {
     run([this] { table_.InitiativeCommand(); });
+    announceOutcome();
 }
 
 void MainWindow::cmdRollKarmaClicked() {
     run([this] { table_.KarmaCommand(); });
+    announceOutcome();
+}
+
+void MainWindow::announceOutcome() {
+    // The panel in front describes the roll.
+    Announce(table_.panel.divided ? fraResultsBoth_ : fraResultsTotal_,
+             FromEngine(table_.panel.Summary()));
 }
 
 void MainWindow::fieldEntered(QLineEdit* field) {
@@ -397,17 +416,14 @@ void MainWindow::mnuAboutClicked() {
     about_->show();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in an entry field presses the default button; the field is not validated.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            qobject_cast<QLineEdit*>(watched) != nullptr) {
-            cmdRoll_->click();
-            return true;
-        }
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the default button wherever the focus is: in an entry field (which is not
+    // validated then) or on a quick button. Roll, Initiative and Karma take Enter themselves.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdRoll_->click();
+        return;
     }
-    return QMainWindow::eventFilter(watched, event);
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -3,11 +3,13 @@
 // frmMain, the window the player works in.
 //
 // How a key press becomes a filled result panel: F5 is a menu shortcut whose handler calls
-// DiceTable::MenuW6 and copies the W6 text back into txtAnzW6; Enter in any entry field clicks
-// the default button cmdRoll. Every handler works the same way: copy the five field texts and
-// the Karma button's state into the DiceTable (copyIn), call one of its commands, then copy the
-// fields, the nine result texts, the two indicators and the view back onto the widgets
-// (copyOut). The rules live in the DiceTable; this class only binds widgets to it. A FieldGuard
+// DiceTable::MenuItem and copies the W6 text back into txtAnzW6; Enter, wherever the focus is
+// and no button takes it itself, reaches keyPressEvent, which clicks the default button
+// cmdRoll. Every handler works the same way: copy the five field texts and the Karma button's
+// state into the DiceTable (copyIn), call one of its commands, then copy the fields, the nine
+// result texts, the two indicators and the view back onto the widgets (copyOut), showing of
+// each long list what fits its box. A message from a command first paints the panel as it
+// stands. The rules live in the DiceTable; this class only binds widgets to it. A FieldGuard
 // supplies the two field events Qt lacks: "focus entered" and "validate before leaving".
 
 #include <QMainWindow>
@@ -50,7 +52,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildResultPanel(QWidget* client);
@@ -67,6 +69,7 @@ private:
     void cmdRollClicked();
     void cmdRollIniClicked();
     void cmdRollKarmaClicked();
+    void announceOutcome();
     void fieldEntered(QLineEdit* field);
     bool fieldValidate(QLineEdit* field);
     void quickButtonClicked(Field field, int index);
@@ -95,6 +98,13 @@ private:
     QLabel* lblOnesTotal_ = nullptr;
     std::array<QLabel*, 2> lblFailure_{};
     std::array<QLabel*, 2> lblNoDiceSuccess_{};
+    // The nine result boxes with the panel text each shows, as last shown.
+    struct ShownResult {
+        QLabel* box;
+        std::string ResultPanel::*text;
+        std::string shown;
+    };
+    std::array<ShownResult, 9> results_{};
     QPushButton* cmdRoll_ = nullptr;
     QPushButton* cmdRollIni_ = nullptr;
     QPushButton* cmdRollKarma_ = nullptr;

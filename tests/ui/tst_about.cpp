@@ -38,6 +38,8 @@ private slots:
 
     void showsTitleVersionAndPlace();
     void linkOpensTheHomepage();
+    void linkOpensFromTheKeyboard_data();
+    void linkOpensFromTheKeyboard();
     void onlyWebAddressesAreHandedOn();
     void picturesAreCompiledIn_data();
     void picturesAreCompiledIn();
@@ -79,6 +81,24 @@ void TestAbout::linkOpensTheHomepage() {
     QVERIFY(link->text().contains(QLatin1String(kHomepage)));
     emit link->linkActivated(QLatin1String(kHomepage));
     QCOMPARE(catcher_.opened, (QList<QUrl>{QUrl(QLatin1String(kHomepage))}));
+}
+
+void TestAbout::linkOpensFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestAbout::linkOpensFromTheKeyboard() {
+    QFETCH(int, key);
+    auto* link = Control<QLabel>(about_, "lblHPLink");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    QTest::keyClick(link, static_cast<Qt::Key>(key));
+    QCOMPARE(catcher_.opened, (QList<QUrl>{QUrl(QLatin1String(kHomepage))}));
+    QVERIFY(about_ != nullptr && about_->isVisible());  // Enter on the link leaves OK alone
+    // The link takes the palette's link colour, so a dark palette keeps it readable.
+    QVERIFY(!link->text().contains(QLatin1String("color")));
 }
 
 void TestAbout::onlyWebAddressesAreHandedOn() {

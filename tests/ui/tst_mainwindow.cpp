@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include "ui/announce.h"
 #include "ui/optionswindow.h"
 #include "uitest.h"
 
@@ -56,6 +57,18 @@ private slots:
     void hostileEntries_data();
     void hostileEntries();
     void controlsHaveAccessibleNames();
+    void negativePoolCountDoesNotBotch();
+    void enterRollsWhereverTheFocusIs_data();
+    void enterRollsWhereverTheFocusIs();
+    void leavingThroughTheMenuBarStillValidates_data();
+    void leavingThroughTheMenuBarStillValidates();
+    void messageBoxesSeeTheClearedPanel();
+    void indicatorsShowInBothViews_data();
+    void indicatorsShowInBothViews();
+    void longListsShowWhatFits_data();
+    void longListsShowWhatFits();
+    void rollOutcomeIsAnnounced();
+    void accessKeysAreUnique();
 
 private:
     QLineEdit* field(const char* name) const { return Control<QLineEdit>(main_, name); }
@@ -91,11 +104,9 @@ void TestMainWindow::cleanup() {
 bool TestMainWindow::indicatorShown(const char* name) const {
     const auto copies = main_->findChildren<QLabel*>(QLatin1String(name));
     Q_ASSERT(copies.size() == 2);
-    // Both copies are always shown or hidden together; the one in the front view is visible.
-    if (copies[0]->isVisibleTo(main_) == copies[1]->isVisibleTo(main_) &&
-        copies[0]->isHidden() != copies[1]->isHidden()) {
-        qWarning("indicator copies disagree");
-    }
+    // Both copies are always shown or hidden together; a disagreement fails the test.
+    QTest::qCompare(copies[0]->isHidden(), copies[1]->isHidden(), "copy 0 hidden", "copy 1 hidden",
+                    __FILE__, __LINE__);
     return !copies[0]->isHidden() && !copies[1]->isHidden();
 }
 
@@ -598,12 +609,272 @@ void TestMainWindow::controlsHaveAccessibleNames() {
                  {"txtMW", "MW"},
                  {"txtUDSides", "Seiten"},
                  {"txtUDCount", "Anzahl"},
-                 {"lblSuccessTotal", "Erfolge"},
-                 {"lblOnesTotal", "Einsen"},
-                 {"lblResultsTotal", "Ergebnisse"},
+                 {"frmW6", "W6"},
+                 {"frmPool", "Pool"},
+                 {"frmAddMW", "MW"},
+                 {"Frame1", "Seiten"},
+                 {"Anzahl", "Anzahl"},
+                 {"lblSuccessTotal", "Erfolge gesamt"},
+                 {"lblOnesTotal", "Einsen gesamt"},
+                 {"lblResultsTotal", "Ergebnisse gesamt"},
+                 {"lblOnesDice", "Einsen W6"},
+                 {"lblResultsPool", "Ergebnisse Pool"},
                  {"cmdRoll", "Würfeln"}};
     for (const auto& n : names) {
         QCOMPARE(Control(main_, n.name)->accessibleName(), QString::fromUtf8(n.accessible));
+    }
+    // Every result box is told apart from the others and from the caption beside it.
+    QStringList resultNames;
+    for (QLabel* box : main_->findChildren<QLabel*>()) {
+        if (box->frameShape() != QFrame::NoFrame) {
+            resultNames << box->accessibleName();
+        }
+    }
+    QCOMPARE(resultNames.size(), 9);
+    for (const QString& name : resultNames) {
+        QCOMPARE(resultNames.count(name), 1);
+        QVERIFY2(name.contains(QLatin1Char(' ')), qPrintable(name));
+    }
+}
+
+void TestMainWindow::negativePoolCountDoesNotBotch() {
+    ScriptedDice dice;
+    dice.throws({3, 5});
+    type(QStringLiteral("2"));
+    key(Qt::Key_Tab);
+    type(QStringLiteral("-2"));
+    key(Qt::Key_Return);
+    QVERIFY(dice.usedUpExactly());
+    QCOMPARE(text("lblOnesTotal"), QStringLiteral("0"));
+    QVERIFY(!indicatorShown("lblFailure"));  // no die shows a one
+    QCOMPARE(text("lblResultsTotal"), QStringLiteral("5, 3"));
+}
+
+void TestMainWindow::enterRollsWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<int>("index");
+    QTest::newRow("W6 +2") << "cmdAddW6" << 2;
+    QTest::newRow("Pool +1") << "cmdAddPool" << 1;
+    QTest::newRow("MW 0") << "cmdAddMW" << 0;
+}
+
+void TestMainWindow::enterRollsWhereverTheFocusIs() {
+    QFETCH(QString, clicked);
+    QFETCH(int, index);
+    ScriptedDice dice;
+    field("txtAnzW6")->setText(QStringLiteral("1"));
+    QTest::mouseClick(Control(main_, clicked.toLatin1(), index), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Control(main_, clicked.toLatin1(), index));
+    const int w6 = field("txtAnzW6")->text().toInt();
+    const int pool = field("txtPool")->text().toInt();
+    for (int i = 0; i < w6 + pool; ++i) {
+        dice.throws({4});
+    }
+    key(Qt::Key_Return);
+    QVERIFY(dice.usedUpExactly());
+    QCOMPARE(text("lblResultsTotal").count(QLatin1Char('4')), w6 + pool);
+    QVERIFY(button("cmdRollKarma")->isEnabled());
+
+    // A focused Initiative button takes Enter itself: no dice stored, a total of 0.
+    button("cmdRollIni")->setFocus();
+    key(Qt::Key_Return);
+    QCOMPARE(text("lblResultsTotal"), QStringLiteral("0"));
+    QVERIFY(!button("cmdRollKarma")->isEnabled());
+}
+
+void TestMainWindow::leavingThroughTheMenuBarStillValidates_data() {
+    QTest::addColumn<bool>("openMenu");
+    QTest::newRow("menu opened and closed with Escape") << true;
+    QTest::newRow("focus resting on the menu bar") << false;
+}
+
+void TestMainWindow::leavingThroughTheMenuBarStillValidates() {
+    QFETCH(bool, openMenu);
+    MessageLog log;
+    QCOMPARE(field("txtAnzW6")->text(), QString());  // emptied on entry
+    if (openMenu) {
+        key(Qt::Key_W, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+    main_->menuBar()->setFocus(Qt::ShortcutFocusReason);  // as a tap on Alt leaves it
+    QTRY_COMPARE(QApplication::focusWidget(), main_->menuBar());
+    clickInto("txtMW");
+    QCOMPARE(QApplication::focusWidget(), field("txtMW"));
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("0"));
+
+    // The field left with a text that is no number keeps the focus, even via the menu bar.
+    type(QStringLiteral("x"));
+    main_->menuBar()->setFocus(Qt::ShortcutFocusReason);
+    QTest::mouseClick(Control(main_, "cmdAddW6", 1), Qt::LeftButton);
+    QCOMPARE(log.messages,
+             (QList<QPair<QString, QString>>{
+                 {QStringLiteral("Keine numerische Eingabe!"), QStringLiteral("Mindestwurf")}}));
+    QCOMPARE(QApplication::focusWidget(), field("txtMW"));
+    QCOMPARE(field("txtAnzW6")->text(), QStringLiteral("0"));  // the click was cancelled
+}
+
+void TestMainWindow::messageBoxesSeeTheClearedPanel() {
+    ScriptedDice dice;
+    QStringList seen;
+    ScopedMessageHandler handler([&](const QString& message, const QString&) {
+        seen << message + QLatin1Char('|') + label("lblResultsTotal")->text() + QLatin1Char('|') +
+                    QString::number(indicatorShown("lblFailure"));
+    });
+    // One W6 against MW 1 showing a one: a success, and "Patzer" with the option off.
+    field("txtMW")->setText(QStringLiteral("1"));
+    dice.throws({1});
+    type(QStringLiteral("1"));
+    key(Qt::Key_Return);
+    QVERIFY(indicatorShown("lblFailure"));
+    QTest::mouseClick(button("cmdRollKarma"), Qt::LeftButton);
+    QCOMPARE(seen, QStringList{QStringLiteral("Alle Würfel sind Erfolge!|1|0")});
+
+    dice.throws({1});
+    field("txtAnzW6")->setText(QStringLiteral("1"));
+    button("cmdRoll")->click();
+    QVERIFY(indicatorShown("lblFailure"));
+    field("txtAnzW6")->setText(QStringLiteral("0"));
+    button("cmdRoll")->click();
+    QCOMPARE(seen.last(), QStringLiteral("Keine Würfelanzahl angegeben!||0"));
+    QVERIFY(dice.usedUpExactly());
+}
+
+void TestMainWindow::indicatorsShowInBothViews_data() {
+    QTest::addColumn<bool>("patzerOption");
+    QTest::addColumn<QString>("w6");
+    QTest::addColumn<QString>("pool");
+    QTest::addColumn<QList<int>>("faces");
+    QTest::addColumn<bool>("patzer");
+    QTest::addColumn<bool>("poolOnly");
+    QTest::newRow("every die a one") << false << "2"
+                                     << "0" << QList<int>{1, 1} << true << true;
+    QTest::newRow("ones reach the W6 dice, option on")
+        << true << "3"
+        << "2" << QList<int>{1, 1, 1, 4, 2} << true << true;
+    QTest::newRow("same roll, option off") << false << "3"
+                                           << "2" << QList<int>{1, 1, 1, 4, 2} << false << true;
+    QTest::newRow("pool ones count, option on")
+        << true << "2"
+        << "3" << QList<int>{1, 5, 1, 4, 2} << true << false;
+    QTest::newRow("W6 success") << false << "2"
+                                << "1" << QList<int>{5, 3, 2} << false << false;
+    QTest::newRow("only the pool succeeds") << false << "2"
+                                            << "2" << QList<int>{2, 3, 6, 1, 4} << false << true;
+}
+
+void TestMainWindow::indicatorsShowInBothViews() {
+    QFETCH(bool, patzerOption);
+    QFETCH(QString, w6);
+    QFETCH(QString, pool);
+    QFETCH(QList<int>, faces);
+    QFETCH(bool, patzer);
+    QFETCH(bool, poolOnly);
+    program_->settings().PatzerOption = patzerOption ? 1 : 0;
+    for (bool divided : {false, true}) {
+        main_->showView(divided);
+        ScriptedDice dice;
+        for (int face : faces) {
+            dice.throws({face});
+        }
+        field("txtAnzW6")->setText(w6);
+        field("txtPool")->setText(pool);
+        button("cmdRoll")->click();
+        QVERIFY(dice.usedUpExactly());
+        QCOMPARE(indicatorShown("lblFailure"), patzer);
+        QCOMPARE(indicatorShown("lblNoDiceSuccess"), poolOnly);
+        const QString front =
+            divided ? QStringLiteral("fraResultsBoth") : QStringLiteral("fraResultsTotal");
+        for (const char* name : {"lblFailure", "lblNoDiceSuccess"}) {
+            for (QLabel* copy : main_->findChildren<QLabel*>(QLatin1String(name))) {
+                if (copy->parentWidget()->objectName() == front) {
+                    QCOMPARE(copy->isVisible(), name[3] == 'F' ? patzer : poolOnly);
+                }
+            }
+        }
+    }
+}
+
+void TestMainWindow::longListsShowWhatFits_data() {
+    QTest::addColumn<QString>("count");
+    QTest::newRow("two dice fit") << "2";
+    QTest::newRow("99 and 99") << "99";
+    QTest::newRow("the largest count") << "32767";
+}
+
+void TestMainWindow::longListsShowWhatFits() {
+    QFETCH(QString, count);
+    ScopedDiceSeed seed(5);
+    field("txtAnzW6")->setText(count);
+    field("txtPool")->setText(count);
+    for (bool divided : {false, true}) {
+        main_->showView(divided);
+        button("cmdRoll")->click();
+        for (const char* name : {"lblResultsTotal", "lblResultsDice", "lblResultsPool"}) {
+            QLabel* box = label(name);
+            const QString full = box->accessibleDescription();
+            QCOMPARE(full.count(QLatin1Char(',')) + 1,
+                     count.toInt() * (name == QByteArray("lblResultsTotal") ? 2 : 1));
+            const bool fits = count == QLatin1String("2");
+            QCOMPARE(box->text() == full, fits);
+            QCOMPARE(box->toolTip().isEmpty(), fits);
+            if (!fits) {
+                QVERIFY(box->text().endsWith(QChar(0x2026)));
+                QVERIFY(full.startsWith(box->text().chopped(2)));
+                QVERIFY(box->toolTip().size() <= 2001);
+                QVERIFY(box->toolTip().endsWith(QChar(0x2026)) || box->toolTip() == full);
+            }
+            if (!box->wordWrap()) {
+                QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) <=
+                        box->contentsRect().width());
+            }
+        }
+    }
+}
+
+void TestMainWindow::rollOutcomeIsAnnounced() {
+    QStringList heard;
+    ScopedAnnouncementHandler handler([&heard](QWidget* source, const QString& text) {
+        QCOMPARE(source->accessibleDescription(), text);
+        heard << source->objectName() + QLatin1String(": ") + text;
+    });
+    ScriptedDice dice;
+    dice.throws({1, 1});
+    type(QStringLiteral("2"));
+    key(Qt::Key_Return);
+    dice.throws({5, 1});
+    QTest::mouseClick(button("cmdRollKarma"), Qt::LeftButton);
+    main_->showView(true);
+    QTest::mouseClick(button("cmdRollIni"), Qt::LeftButton);
+    QCOMPARE(heard,
+             (QStringList{
+                 QStringLiteral("fraResultsTotal: 0 Erfolge, 2 Einsen, Patzer, Nur Poolerfolge"),
+                 QStringLiteral("fraResultsTotal: 1 Erfolg, 1 Eins"),
+                 QStringLiteral("fraResultsBoth: Ergebnis: 0"),
+             }));
+    QVERIFY(dice.usedUpExactly());
+}
+
+void TestMainWindow::accessKeysAreUnique() {
+    // Menus, buttons and labels of one window: no access key may serve twice.
+    QString keys;
+    const auto keyOf = [](const QString& caption) {
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        return amp >= 0 && amp + 1 < caption.size() ? caption[amp + 1].toLower() : QChar();
+    };
+    for (QAction* menu : main_->menuBar()->actions()) {
+        keys += keyOf(menu->text());
+    }
+    for (QAbstractButton* button : main_->findChildren<QAbstractButton*>()) {
+        keys += keyOf(button->text());
+    }
+    keys.remove(QChar());
+    for (const QChar key : QStringLiteral("awhik")) {
+        QVERIFY2(keys.contains(key), qPrintable(keys));
+    }
+    for (const QChar key : keys) {
+        QVERIFY2(keys.count(key) == 1, qPrintable(keys));
     }
 }
 

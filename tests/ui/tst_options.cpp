@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 #include "settings/datfiles.h"
@@ -29,6 +31,11 @@ private slots:
     void refusesWhatIsNoSixteenBitNumber_data();
     void refusesWhatIsNoSixteenBitNumber();
     void okClosesAndDestroysTheWindow();
+    void checkBoxesFitEveryStyle_data();
+    void checkBoxesFitEveryStyle();
+    void accessKeysReachTheControls();
+    void failedWriteIsToldOnce();
+    void userPlaceStartsFromTheDefaults();
 
 private:
     QString settingsFile() const { return dir_->settingsFile(); }
@@ -233,6 +240,108 @@ void TestOptions::okClosesAndDestroysTheWindow() {
     QTest::keyClick(options, Qt::Key_Return);
     QTRY_VERIFY(options == nullptr);
     QVERIFY(main_->optionsWindow() == nullptr);
+}
+
+void TestOptions::checkBoxesFitEveryStyle_data() {
+    QTest::addColumn<QString>("style");
+    for (const QString& key : QStyleFactory::keys()) {
+        QTest::newRow(qPrintable(key)) << key;
+    }
+}
+
+void TestOptions::checkBoxesFitEveryStyle() {
+    QFETCH(QString, style);
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(style);
+    for (qreal scale : {1.0, 2.0}) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(QApplication::font().pointSizeF() * scale);
+        QApplication::setFont(font);
+        OptionsWindow* options = open();
+        QVERIFY(options != nullptr);
+        for (QCheckBox* box : options->findChildren<QCheckBox*>()) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect indicator =
+                box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            QVERIFY2(box->rect().contains(indicator), qPrintable(box->objectName()));
+            QVERIFY(qAbs(box->geometry().center().x() - QRect(168, 0, 17, 13).center().x()) <= 1);
+        }
+        program_.reset();
+        font.setPointSizeF(font.pointSizeF() / scale);
+        QApplication::setFont(font);
+    }
+    QApplication::setStyle(before);
+    ApplyProgramLook();
+}
+
+void TestOptions::accessKeysReachTheControls() {
+    OptionsWindow* options = open();
+    QVERIFY(options != nullptr);
+    QString keys;
+    for (QLabel* label : options->findChildren<QLabel*>()) {
+        const qsizetype amp = label->text().indexOf(QLatin1Char('&'));
+        if (amp >= 0) {
+            keys += label->text()[amp + 1].toLower();
+            QVERIFY(label->buddy() != nullptr);
+        }
+    }
+    keys += QLatin1Char('o');  // "&Ok"
+    QCOMPARE(keys.size(), 4);
+    for (const QChar key : keys) {
+        QCOMPARE(keys.count(key), 1);
+    }
+    QTest::keyClick(options, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Control(options, "chkPatzer"));
+}
+
+void TestOptions::failedWriteIsToldOnce() {
+    // A file without write bits refuses every write, for root too.
+    const QByteArray file = "[Settings]\r\nSplash=1\r\n";
+    WriteFile(settingsFile(), file);
+    QFile::setPermissions(settingsFile(), QFileDevice::ReadOwner);
+    MessageLog log;
+    OptionsWindow* options = open(QByteArray());
+    QVERIFY(options != nullptr);
+    auto* patzer = Control<QCheckBox>(options, "chkPatzer");
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    QCOMPARE(program_->settings().PatzerOption, 1);  // applies until the program ends
+    QCOMPARE(log.messages.size(), 1);
+    QCOMPARE(log.messages[0].second, QStringLiteral("Einstellungen"));
+    const QStringList lines = log.messages[0].first.split(QLatin1Char('\n'));
+    QCOMPARE(lines[0], QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
+    QVERIFY(lines.contains(settingsFile()));
+    QVERIFY(lines.contains(QStringLiteral("Die Datei ist schreibgeschützt.")));
+    QFile::setPermissions(settingsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(ReadFile(settingsFile()), file);
+}
+
+void TestOptions::userPlaceStartsFromTheDefaults() {
+    // Installed where the player cannot write: the settings go to the player's own folder,
+    // which the first change makes, starting from the administrator's file beside the program.
+    QTemporaryDir home;
+    const QString userFile = home.filePath(QStringLiteral("config/trevask-dice/trevask_dice.dat"));
+    WriteFile(settingsFile(), "[Settings]\nPatzer=1\nResultDivide=1\n");
+    program_ =
+        std::make_unique<Program>(SettingsPlace{ToEngine(userFile), ToEngine(settingsFile())});
+    program_->start();
+    main_ = program_->mainWindow();
+    QVERIFY(main_->isDividedView());
+    QCOMPARE(program_->settings().PatzerOption, 1);
+    QVERIFY(!QFile::exists(QFileInfo(userFile).path()));  // nothing made at start
+    QVERIFY(ActivateAndWait(main_));
+    main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
+    OptionsWindow* options = main_->optionsWindow();
+    QVERIFY(options != nullptr);
+    QVERIFY(ActivateAndWait(options));
+    QCOMPARE(QFileInfo(QFileInfo(userFile).path()).permissions() & 0x0077, 0);  // only the user
+    const QString stored = QString::fromUtf8(ReadFile(userFile));
+    QVERIFY2(stored.contains(QLatin1String("Patzer=1")), qPrintable(stored));
+    QVERIFY(stored.contains(QLatin1String("ResultDivide=1")));
+    QVERIFY(stored.contains(QLatin1String("Splash=0")));
+    QCOMPARE(ReadFile(settingsFile()), QByteArray("[Settings]\nPatzer=1\nResultDivide=1\n"));
 }
 
 QTEST_MAIN(TestOptions)
