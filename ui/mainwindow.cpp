@@ -155,7 +155,6 @@ void MainWindow::buildResultPanel(QWidget* client) {
     AddCaption(total, tr("Ergebnisse"), {8, 40, 100, 17});
     lblResultsTotal_ =
         AddResult(total, "lblResultsTotal", tr("Ergebnisse gesamt"), {8, 56, 281, 49}, false);
-    lblResultsTotal_->setWordWrap(true);
 
     fraResultsBoth_ = AddFrame(client, "fraResultsBoth", tr("Ergebnis"), place);
     QWidget* both = fraResultsBoth_;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include <QTextLayout>
 
 namespace {
@@ -12,7 +13,8 @@ constexpr int kToolTipLength = 2000;
 // More characters than the largest box can show, so that only these need a layout.
 constexpr int kLookahead = 600;
 
-// As much of the text as fits `lines` lines of `width` pixels, ending with "…" when cut.
+// As much of the text as fits `lines` lines of `width` pixels, ending with "…" when cut. The
+// lines are broken here, with line ends between them, so the box shows exactly these.
 QString Fitted(const QString& text, const QFont& font, int width, int lines) {
     const QString head = text.left(kLookahead);
     QTextLayout layout(head, font);
@@ -20,28 +22,34 @@ QString Fitted(const QString& text, const QFont& font, int width, int lines) {
     option.setWrapMode(lines > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
+    QStringList shown;
     int lastStart = 0;
-    int count = 0;
     bool more = false;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (count == lines) {
+        if (shown.size() == lines) {
             more = true;
             break;
         }
         lastStart = line.textStart();
-        ++count;
-        if (line.naturalTextWidth() > width) {
-            more = true;  // a single line too long for the box
-        }
+        shown << head.mid(line.textStart(), line.textLength());
+        more = more || line.naturalTextWidth() > width;  // one line too long for the box
     }
     layout.endLayout();
-    if (!more && head.size() == text.size()) {
-        return text;
+    const bool cut = more || head.size() != text.size();
+    if (cut) {
+        shown.removeLast();
     }
-    const QFontMetrics metrics(font);
-    const QString last = head.mid(lastStart) + kEllipsis;
-    return head.left(lastStart) + metrics.elidedText(last, Qt::ElideRight, width);
+    for (QString& line : shown) {
+        while (line.endsWith(QLatin1Char(' '))) {
+            line.chop(1);
+        }
+    }
+    if (cut) {
+        shown << QFontMetrics(font).elidedText(head.mid(lastStart) + kEllipsis, Qt::ElideRight,
+                                               width);
+    }
+    return shown.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -53,10 +61,11 @@ QString CappedText(const QString& text) {
 void ShowResultText(QLabel* box, const QString& text) {
     const QRect area =
         box->contentsRect().adjusted(box->margin(), box->margin(), -box->margin(), -box->margin());
-    const int lines =
-        box->wordWrap() ? std::max(1, area.height() / QFontMetrics(box->font()).lineSpacing()) : 1;
+    // As many lines as the box is high; the lines are broken here, so the box must not wrap.
+    const int lines = std::max(1, area.height() / QFontMetrics(box->font()).lineSpacing());
     const QString shown = Fitted(text, box->font(), area.width() - 2, lines);
     box->setText(shown);
-    box->setToolTip(shown == text ? QString() : CappedText(text));
+    const bool whole = !shown.endsWith(kEllipsis) || text.endsWith(kEllipsis);
+    box->setToolTip(whole ? QString() : CappedText(text));
     box->setAccessibleDescription(text);
 }

@@ -7,8 +7,9 @@
 
 class QLabel;
 
-// Puts `text` into the result box: all of it when it fits, else as much as fits, ending with
-// "…". The tooltip then holds a longer part, and screen readers the whole text.
+// Puts `text` into the result box, broken into as many lines as the box is high: all of it
+// when it fits, else as much as fits, ending with "…". The tooltip then holds a longer part,
+// and screen readers the whole text. The box itself must not wrap.
 void ShowResultText(QLabel* box, const QString& text);
 
 // The start of the text, at most about 2,000 characters, ending with "…" when cut.

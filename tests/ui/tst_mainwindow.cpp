@@ -817,17 +817,21 @@ void TestMainWindow::longListsShowWhatFits() {
             QCOMPARE(full.count(QLatin1Char(',')) + 1,
                      count.toInt() * (name == QByteArray("lblResultsTotal") ? 2 : 1));
             const bool fits = count == QLatin1String("2");
-            QCOMPARE(box->text() == full, fits);
+            QString shown = box->text();
+            shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            QCOMPARE(shown == full, fits);
             QCOMPARE(box->toolTip().isEmpty(), fits);
             if (!fits) {
                 QVERIFY(box->text().endsWith(QChar(0x2026)));
-                QVERIFY(full.startsWith(box->text().chopped(2)));
+                QVERIFY(full.startsWith(shown.chopped(2)));
+                QCOMPARE(box->text().count(QLatin1Char('\n')) + 1,
+                         box->contentsRect().height() / box->fontMetrics().lineSpacing());
                 QVERIFY(box->toolTip().size() <= 2001);
                 QVERIFY(box->toolTip().endsWith(QChar(0x2026)) || box->toolTip() == full);
             }
-            if (!box->wordWrap()) {
-                QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) <=
-                        box->contentsRect().width());
+            QVERIFY(!box->wordWrap());
+            for (const QString& line : box->text().split(QLatin1Char('\n'))) {
+                QVERIFY(box->fontMetrics().horizontalAdvance(line) <= box->contentsRect().width());
             }
         }
     }

@@ -1,0 +1,90 @@
+// Takes the screenshots of the real windows that docs/ and the metainfo show, and that a
+// reviewer looks at with a dark palette or a scale of 2:
+//   screenshots OUTPUT_DIR [--dark]      (QT_SCALE_FACTOR=2 for the large ones)
+// Run it under Xvfb, so that the windows are drawn by a real X server.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "dice/wuerfel.h"
+#include "ui/aboutwindow.h"
+#include "ui/enginetext.h"
+#include "ui/fonts.h"
+#include "ui/mainwindow.h"
+#include "ui/optionswindow.h"
+#include "ui/program.h"
+
+namespace {
+
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(53, 53, 56));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    dark.setColor(QPalette::Link, QColor(110, 170, 255));
+    dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    return dark;
+}
+
+void Save(QWidget* window, const QDir& out, const QString& name) {
+    QTest::qWait(200);
+    const QString path = out.filePath(name + QStringLiteral(".png"));
+    if (!window->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: screenshots OUTPUT_DIR [--dark]\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (argc > 2 && QByteArray(argv[2]) == "--dark") {
+        QApplication::setPalette(DarkPalette());
+    }
+    ApplyProgramLook();
+
+    QTemporaryDir dir;
+    Program program(SettingsPlace{ToEngine(dir.filePath(QStringLiteral("trevask_dice.dat"))), {}});
+    program.start();
+    MainWindow* main = program.mainWindow();
+    (void)QTest::qWaitForWindowExposed(main);
+
+    // A typical roll: 7 W6 and 3 pool dice against MW 5, fixed so the pictures stay the same.
+    ScopedDiceSeed seed(1996);
+    main->findChild<QLineEdit*>(QStringLiteral("txtAnzW6"))->setText(QStringLiteral("7"));
+    main->findChild<QLineEdit*>(QStringLiteral("txtPool"))->setText(QStringLiteral("3"));
+    main->findChild<QLineEdit*>(QStringLiteral("txtMW"))->setText(QStringLiteral("5"));
+    main->findChild<QPushButton*>(QStringLiteral("cmdRoll"))->click();
+    Save(main, out, QStringLiteral("main-combined"));
+    main->showView(true);
+    Save(main, out, QStringLiteral("main-divided"));
+    main->showView(false);
+
+    main->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
+    Save(main->optionsWindow(), out, QStringLiteral("options"));
+    main->optionsWindow()->close();
+    main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    Save(main->aboutWindow(), out, QStringLiteral("about"));
+    return 0;
+}
