@@ -4,9 +4,10 @@
 //   startup_probe program|bare|bare-label
 //                                  start-up only; "bare-label" is the bare window with one
 //                                  text label, so that it starts the font system too
-//   startup_probe roll N           after start-up, N Roll clicks of 999 free-roll dice, each
-//                                  timed until the result panel has been painted; prints
-//                                  the median and the slowest in milliseconds
+//   startup_probe roll N           after start-up, N Roll clicks of the largest rolls in both
+//                                  views and of 999 free-roll dice, each timed until the
+//                                  result panel has been painted; prints the median and the
+//                                  slowest in milliseconds
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -47,27 +48,43 @@ private:
     std::function<void()> then_;
 };
 
-void TimeRolls(MainWindow* main, int rolls) {
-    main->findChild<QLineEdit*>(QStringLiteral("txtUDSides"))->setText(QStringLiteral("6"));
-    main->findChild<QLineEdit*>(QStringLiteral("txtAnzW6"))->setText(QStringLiteral("0"));
-    main->findChild<QLineEdit*>(QStringLiteral("txtUDCount"))->setText(QStringLiteral("999"));
+// Times `rolls` Roll clicks from the click until the result panel has been painted. The panel
+// is repainted whole each time, also where the texts it shows happen to come out the same.
+void TimeRolls(MainWindow* main, const char* what, int rolls) {
     auto* roll = main->findChild<QPushButton*>(QStringLiteral("cmdRoll"));
-    auto* total = main->findChild<QLabel*>(QStringLiteral("lblResultsTotal"));
+    auto* panel =
+        main->findChild<QWidget*>(main->isDividedView() ? QStringLiteral("fraResultsBoth")
+                                                        : QStringLiteral("fraResultsTotal"));
     std::vector<double> times;
     for (int i = 0; i < rolls; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         QElapsedTimer clock;
-        bool painted = false;
-        PaintWatch watch(total, [&] { painted = true; });
         clock.start();
         roll->click();
-        while (!painted) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        }
+        panel->repaint();
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
-    std::printf("roll 999 dice to painted panel: median %.3f ms, slowest %.3f ms over %d rolls\n",
+    std::printf("%s, click to painted panel: median %.3f ms, slowest %.3f ms over %d rolls\n", what,
                 times[times.size() / 2], times.back(), rolls);
+}
+
+void SetField(MainWindow* main, const char* name, const char* text) {
+    main->findChild<QLineEdit*>(QLatin1String(name))->setText(QLatin1String(text));
+}
+
+// The largest rolls the fields and the quick buttons allow, in both views, and a free roll.
+void TimeLargestRolls(MainWindow* main, int rolls) {
+    SetField(main, "txtAnzW6", "32767");
+    SetField(main, "txtPool", "32767");
+    main->showView(false);
+    TimeRolls(main, "32767 W6 + 32767 pool, combined view", rolls);
+    main->showView(true);
+    TimeRolls(main, "32767 W6 + 32767 pool, divided view ", rolls);
+    SetField(main, "txtAnzW6", "0");
+    SetField(main, "txtUDSides", "6");
+    SetField(main, "txtUDCount", "999");
+    TimeRolls(main, "999 free-roll dice, divided view    ", rolls);
 }
 
 }  // namespace
@@ -98,7 +115,7 @@ int main(int argc, char* argv[]) {
     }
     PaintWatch watch(window, [&] {
         if (mode == QLatin1String("roll")) {
-            TimeRolls(program->mainWindow(), rolls);
+            TimeLargestRolls(program->mainWindow(), rolls);
         }
         QCoreApplication::quit();
     });

@@ -62,14 +62,23 @@ QLabel* AddIndicator(QWidget* parent, const char* name, int index, const QString
     label->setObjectName(QLatin1String(name));
     label->setProperty("index", index);
     label->setGeometry(place);
-    label->setFont(ProgramFont("Arial Black", 9.75, true));
-    ShrinkFontToFit(label, caption, place.width() - 2);
+    label->setFont(ProgramFont("Arial Black", 9.75, true));  // fitted when first shown
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(palette);
     label->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     label->hide();
     return label;
+}
+
+// The bold indicator font is sized the first time an indicator shows, so that start-up does
+// not load a font for four hidden labels.
+void ShowIndicator(QLabel* label, bool shown) {
+    if (shown && !label->property("fitted").toBool()) {
+        ShrinkFontToFit(label, label->text(), label->width() - 2);
+        label->setProperty("fitted", true);
+    }
+    label->setVisible(shown);
 }
 
 // Limits what the player types; unlike a length limit on the field it leaves the quick buttons
@@ -346,10 +355,10 @@ void MainWindow::copyOut() {
         }
     }
     for (QLabel* label : lblFailure_) {
-        label->setVisible(panel.lblFailure);
+        ShowIndicator(label, panel.lblFailure);
     }
     for (QLabel* label : lblNoDiceSuccess_) {
-        label->setVisible(panel.lblNoDiceSuccess);
+        ShowIndicator(label, panel.lblNoDiceSuccess);
     }
     fraResultsBoth_->setVisible(panel.divided);
     fraResultsTotal_->setVisible(!panel.divided);

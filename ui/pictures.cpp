@@ -27,8 +27,13 @@ QPixmap LoadPicture(const QString& name, qreal pixelRatio) {
 }
 
 QIcon ProgramIcon() {
+    // A window's icon is drawn at most 64 pixels wide; the larger sizes serve the icon theme.
+    constexpr int kLargestWindowIcon = 64;
     QIcon icon;
     for (int side : IconSizes()) {
+        if (side > kLargestWindowIcon) {
+            continue;
+        }
         icon.addPixmap(
             QPixmap::fromImage(ReadPng(QStringLiteral(":/pictures/icon-%1.png").arg(side))));
     }

@@ -127,7 +127,9 @@ void TestAbout::picturesAreCompiledIn() {
         QCOMPARE(picture.deviceIndependentSize().toSize(), size);
         QCOMPARE(picture.size(), size * ratio);
     }
-    QCOMPARE(ProgramIcon().availableSizes().size(), IconSizes().size());
+    const QList<int> sizes = IconSizes();
+    QCOMPARE(ProgramIcon().availableSizes().size(),
+             std::count_if(sizes.begin(), sizes.end(), [](int side) { return side <= 64; }));
 }
 
 void TestAbout::closesWithEnterOrEscape_data() {
