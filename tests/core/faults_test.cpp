@@ -2,6 +2,25 @@
 // read-only disk, and writers killed at random moments. Afterwards the file holds the complete
 // old or the complete new content, byte for byte, and a failed write said so.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+
+// Each of these needs a means that only POSIX systems have.
+TEST(Faults, WriteThatFailsPartWayLeavesTheOldFile) {
+    GTEST_SKIP() << "needs fork and RLIMIT_FSIZE to cut a write short";
+}
+TEST(Faults, FullDiskLeavesTheOldFile) {
+    GTEST_SKIP() << "needs a small tmpfs mounted as root";
+}
+TEST(Faults, ReadOnlyDiskRefusesTheWrite) {
+    GTEST_SKIP() << "needs a read-only tmpfs mounted as root";
+}
+TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
+    GTEST_SKIP() << "needs fork and SIGKILL";
+}
+
+#else
+
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -185,3 +204,5 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
 }
 
 }  // namespace
+
+#endif

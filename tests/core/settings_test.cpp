@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/platform.h"
 #include "settings/datfiles.h"
 #include "settings/optionstable.h"
 #include "settings/programsettings.h"
@@ -154,6 +158,101 @@ TEST_F(SettingsTest, InitiativeValidationRestoresOrRefuses) {
             EXPECT_EQ(messages.front(), std::make_pair(std::string(kNotNumericMessage), title));
         }
     }
+}
+
+TEST(SettingsPlace, BesideTheProgramOnlyWhereItsFolderIsWritable) {
+    const std::string beside = platform::JoinPath("prog", kSettingsFileName);
+    const std::string mine = platform::JoinPath("home", kSettingsFileName);
+    const struct {
+        bool writable;
+        const char* userDir;
+        std::string file, defaults;
+    } cases[] = {
+        {true, "home", beside, ""},     // a portable copy or a build folder
+        {false, "home", mine, beside},  // installed: the user's own file, defaults beside
+        {false, "", beside, ""},        // no home at all: the only place there is
+    };
+    for (const auto& c : cases) {
+        const SettingsPlace place = ChooseSettingsPlace("prog", c.writable, c.userDir);
+        EXPECT_EQ(place.file, c.file);
+        EXPECT_EQ(place.defaults, c.defaults);
+    }
+}
+
+#ifndef _WIN32
+TEST(SettingsPlace, UserFolderFollowsTheBaseDirectoryRules) {
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig != nullptr ? oldConfig : "";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    ::setenv("HOME", "/home/runner", 1);
+    const struct {
+        const char* config;  // null: unset
+        const char* expected;
+    } cases[] = {
+        {"/xdg/config", "/xdg/config/trevask-dice"},
+        {nullptr, "/home/runner/.config/trevask-dice"},
+        {"relative/config", "/home/runner/.config/trevask-dice"},  // not absolute: ignored
+        {"", "/home/runner/.config/trevask-dice"},
+    };
+    for (const auto& c : cases) {
+        if (c.config != nullptr) {
+            ::setenv("XDG_CONFIG_HOME", c.config, 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+        EXPECT_EQ(platform::UserSettingsDir(), c.expected) << (c.config ? c.config : "unset");
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (oldConfig != nullptr) {
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+}
+#endif
+
+TEST_F(SettingsTest, UserFileStartsFromTheAdministratorsDefaults) {
+    const std::string defaults = dir.File("trevask_dice.dat");
+    WriteBytes(defaults, "[Settings]\nSplash=1\nPatzer=1\n[Initiative]\nReaktion=4\n");
+    const std::string userDir = dir.File("config/trevask-dice");
+    const SettingsPlace place = ChooseSettingsPlace(dir.Path(), false, userDir);
+    EXPECT_TRUE(ReadSplashSetting(settings, place));  // read from the defaults
+    (void)ReadMainWindowSettings(settings, ',');
+    EXPECT_EQ(settings.PatzerOption, 1);
+    EXPECT_EQ(settings.Reaktion, 4);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("config")));  // nothing made at start
+
+    options.chkSplash = false;
+    options.SplashClicked();
+    const std::string userFile = platform::JoinPath(userDir, kSettingsFileName);
+    EXPECT_EQ(ReadBytes(userFile), "[Settings]\nSplash=0\nPatzer=1\n[Initiative]\nReaktion=4\n");
+    EXPECT_EQ(ReadBytes(defaults), "[Settings]\nSplash=1\nPatzer=1\n[Initiative]\nReaktion=4\n");
+    EXPECT_TRUE(messages.empty());
+#ifndef _WIN32
+    EXPECT_EQ(std::filesystem::status(userDir).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+#endif
+
+    // From now on the user's file counts, also for keys the defaults have and it lacks.
+    WriteBytes(defaults, "[Settings]\nResultDivide=1\n");
+    ProgramSettings restarted;
+    EXPECT_FALSE(ReadSplashSetting(restarted, place));
+    EXPECT_FALSE(ReadMainWindowSettings(restarted, ','));
+}
+
+TEST_F(SettingsTest, FailedWriteIsToldOnceAndStillApplies) {
+    StartHere();
+    std::filesystem::create_directory(file);  // a folder where the file should be
+    for (bool on : {true, false, true}) {
+        options.chkPatzer = on;
+        options.PatzerClicked();
+        EXPECT_EQ(settings.PatzerOption, on ? 1 : 0);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second, "Einstellungen");
+    EXPECT_EQ(messages[0].first, "Die Einstellungen konnten nicht gespeichert werden.\n\n" + file +
+                                     "\nAn ihrer Stelle steht ein Ordner oder ein Gerät.");
 }
 
 }  // namespace
