@@ -313,9 +313,10 @@ std::string DirectoryOf(const std::string& path) {
 
 std::string JoinPath(const std::string& dir, std::string_view name) {
     std::string path = dir;
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') {
-        path += '\\';
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/')) {
+        path.pop_back();  // "C:\Games\" and "C:/Games/" join like "C:\Games"
     }
+    path += '\\';
     path.append(name);
     return path;
 }

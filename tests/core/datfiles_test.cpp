@@ -58,8 +58,17 @@ TEST_F(DatFilesTest, KeepsEveryOtherByteAndTheFileMode) {
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 #endif
-    // Nothing but the file itself is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    // Nothing but the file itself is left in the folder (on Windows also the lock file, where
+    // the copies of the program meet).
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+#ifdef _WIN32
+        if (name == "trevask_dice.dat.lock") {
+            continue;
+        }
+#endif
+        EXPECT_EQ(name, "trevask_dice.dat");
+    }
 }
 
 TEST_F(DatFilesTest, FailedWritesChangeNothing) {
