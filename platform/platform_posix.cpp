@@ -100,7 +100,10 @@ Failure RewriteInPlace(const std::string& path, std::string_view bytes, off_t ol
     if (newSize > oldSize) {
         const int error = ::posix_fallocate(fd.get(), 0, newSize);
         if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-            (void)::ftruncate(fd.get(), oldSize);
+            // Give back what an allocation that failed part-way took; the bytes are untouched.
+            if (::ftruncate(fd.get(), oldSize) != 0) {
+                return FailureOf(errno);
+            }
             return FailureOf(error);
         }
     }

@@ -291,8 +291,11 @@ void TestOptions::accessKeysReachTheControls() {
     for (const QChar key : keys) {
         QCOMPARE(keys.count(key), 1);
     }
+    // As on Windows, the access key of a box's caption ticks the box.
     QTest::keyClick(options, Qt::Key_P, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), Control(options, "chkPatzer"));
+    QTRY_VERIFY(Control<QCheckBox>(options, "chkPatzer")->isChecked());
+    QCOMPARE(stored("Settings", "Patzer"), QStringLiteral("1"));
 }
 
 void TestOptions::failedWriteIsToldOnce() {
