@@ -1,9 +1,11 @@
 #include "dice/dicetable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
+#include "dice/odds.h"
 #include "dice/rolls.h"
 
 DiceTable::DiceTable(const ProgramSettings& settings, char decimalSeparator,
@@ -69,18 +71,51 @@ void DiceTable::KarmaCommand() {
     if (!mw) {
         return;
     }
-    // The menus can raise or lower a count after the roll; a group with more successes than
-    // dice has nothing left to roll, and must not cancel out dice that did fail in the other.
-    const auto failed = [](std::int16_t count, const std::string& successes) {
-        return static_cast<std::int16_t>(std::max(0LL, count - ReadPanelCount(successes)));
-    };
-    const std::int16_t diceToRoll = failed(w6->rounded, panel.lblSuccessDice);
-    const std::int16_t poolToRoll = failed(pool->rounded, panel.lblSuccessPool);
+    const std::int16_t diceToRoll = FailedDice(w6->rounded, panel.lblSuccessDice);
+    const std::int16_t poolToRoll = FailedDice(pool->rounded, panel.lblSuccessPool);
     if (diceToRoll + poolToRoll == 0) {
         showMessage_(kAllSuccessesMessage, kKarmaTitle);
         return;
     }
     RollKarma(panel, mw->rounded, diceToRoll, poolToRoll);
+}
+
+std::int16_t DiceTable::FailedDice(std::int16_t count, const std::string& successes) {
+    // The menus can raise or lower a count after the roll; a group with more successes than
+    // dice has nothing left to roll, and must not cancel out dice that did fail in the other.
+    return static_cast<std::int16_t>(std::max(0LL, count - ReadPanelCount(successes)));
+}
+
+std::optional<FieldNumber> DiceTable::PeekNumber(Field field) const {
+    const std::string& text = fields.Text(field);
+    return ReadFieldNumber(text.empty() ? InfoOf(field).defaultText : text, decimalSeparator_);
+}
+
+std::string DiceTable::RollOddsText() const {
+    const auto w6 = fields.txtAnzW6.empty() ? std::nullopt : PeekNumber(Field::AnzW6);
+    const auto pool = PeekNumber(Field::Pool);
+    const auto mw = PeekNumber(Field::MW);
+    if (!w6 || w6->value <= 0 || !pool || !mw) {
+        return {};
+    }
+    return OddsText(
+        StandardRollOdds(mw->rounded, w6->rounded, pool->rounded, settings_.PatzerOption));
+}
+
+std::string DiceTable::KarmaOddsText() const {
+    const auto w6 = PeekNumber(Field::AnzW6);
+    const auto pool = PeekNumber(Field::Pool);
+    const auto mw = PeekNumber(Field::MW);
+    if (!fields.KarmaEnabled || !w6 || !pool || !mw) {
+        return {};
+    }
+    const int dice = FailedDice(w6->rounded, panel.lblSuccessDice) +
+                     FailedDice(pool->rounded, panel.lblSuccessPool);
+    if (dice == 0) {
+        return kAllSuccessesMessage;
+    }
+    const double none = std::pow(1.0 - ExplodingSuccessChance(mw->rounded), dice);
+    return "Mindestens ein weiterer Erfolg: " + PercentText(1.0 - none);
 }
 
 void DiceTable::InitiativeCommand() {

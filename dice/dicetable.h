@@ -35,10 +35,20 @@ public:
     // The menu "&Würfel" sets only its own field and leaves the Karma command as it is.
     void MenuItem(MenuGroup group, int index);
 
+    // The odds of the standard roll the fields stand for, as the Roll command would read them;
+    // the empty text when it would roll none. Nothing changes, not even an empty field.
+    [[nodiscard]] std::string RollOddsText() const;
+    // The chance that the next Karma roll adds at least one success.
+    [[nodiscard]] std::string KarmaOddsText() const;
+
 private:
     // A field as a command reads it: an empty one first gets its default, as leaving it would.
     // Empty when the text is no number; the user has then been told.
     std::optional<FieldNumber> CommandNumber(Field field);
+    // The same without writing the default back: for looking ahead.
+    [[nodiscard]] std::optional<FieldNumber> PeekNumber(Field field) const;
+    // Dice a Karma roll would roll again: the count less the successes shown, never below 0.
+    [[nodiscard]] static std::int16_t FailedDice(std::int16_t count, const std::string& successes);
     void ResetOtherFamily(Field touched);
 
     const ProgramSettings& settings_;

@@ -48,7 +48,8 @@ std::string FirstResults(const std::string& results) {
 
 std::string ResultPanel::Summary() const {
     if (lblSuccessTotal.empty()) {
-        return lblResultsTotal.empty() ? std::string() : "Ergebnis: " + FirstResults(lblResultsTotal);
+        return lblResultsTotal.empty() ? std::string()
+                                       : "Ergebnis: " + FirstResults(lblResultsTotal);
     }
     std::string summary = Counted(lblSuccessTotal, "Erfolg", "Erfolge") + ", " +
                           Counted(lblOnesTotal, "Eins", "Einsen");

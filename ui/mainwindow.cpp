@@ -136,6 +136,7 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     // empty with both indicators off.
     table_.panel.ShowView(ReadMainWindowSettings(settings_, DecimalSeparator()));
     copyOut();
+    showOdds();
 }
 
 MainWindow::~MainWindow() = default;
@@ -260,6 +261,9 @@ void MainWindow::buildEntryGroup(QWidget* parent, Field field, const char* frame
     // Limits typing only: the quick buttons may write longer numbers.
     text->setValidator(new TypingLimit(info.typingLimit, text));
     fields_[static_cast<std::size_t>(field)] = text;
+    if (info.family == FieldFamily::Shadowrun) {
+        connect(text, &QLineEdit::textChanged, this, &MainWindow::showOdds);
+    }
     guard_->addField(text);
 
     static const char* const kCaptions[] = {"0", "+1", "+2", "+3", "+4", "+5"};
@@ -330,6 +334,19 @@ void MainWindow::run(const std::function<void()>& handler) {
     copyIn();
     handler();
     copyOut();
+    showOdds();
+}
+
+void MainWindow::showOdds() {
+    // The odds follow the fields as they are typed, so they are read from the widgets.
+    copyIn();
+    const QString odds = FromEngine(table_.RollOddsText());
+    cmdRoll_->setToolTip(odds.isEmpty() ? tr("Würfeln (Enter)")
+                                        : tr("Würfeln (Enter)") + QLatin1Char('\n') + odds);
+    cmdRoll_->setAccessibleDescription(odds);
+    const QString karma = FromEngine(table_.KarmaOddsText());
+    cmdRollKarma_->setToolTip(karma);
+    cmdRollKarma_->setAccessibleDescription(karma);
 }
 
 void MainWindow::copyIn() {
@@ -422,6 +439,14 @@ void MainWindow::mnuAboutClicked() {
     }
     about_ = new AboutWindow(this);
     about_->show();
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Back from the Options window, whose Patzer rule changes the odds.
+    if (event->type() == QEvent::WindowActivate && cmdRoll_ != nullptr) {
+        showOdds();
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -53,6 +53,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildResultPanel(QWidget* client);
@@ -65,6 +66,8 @@ private:
     void run(const std::function<void()>& handler);
     void copyIn();
     void copyOut();
+    // The Würfeln and Karma buttons' tooltips and descriptions: the odds before rolling.
+    void showOdds();
 
     void cmdRollClicked();
     void cmdRollIniClicked();

@@ -69,6 +69,7 @@ private slots:
     void longListsShowWhatFits();
     void rollOutcomeIsAnnounced();
     void accessKeysAreUnique();
+    void oddsFollowTheFields();
 
 private:
     QLineEdit* field(const char* name) const { return Control<QLineEdit>(main_, name); }
@@ -880,6 +881,32 @@ void TestMainWindow::accessKeysAreUnique() {
     for (const QChar key : keys) {
         QVERIFY2(keys.count(key) == 1, qPrintable(keys));
     }
+}
+
+void TestMainWindow::oddsFollowTheFields() {
+    QPushButton* roll = button("cmdRoll");
+    QCOMPARE(roll->accessibleDescription(), QString());  // W6 empty: nothing to roll
+    type(QStringLiteral("5"));
+    QCOMPARE(roll->accessibleDescription(),
+             QStringLiteral("Mindestens ein Erfolg: 96,9 % · Erwartet: 2,5 Erfolge · "
+                            "Patzer: < 0,1 % · Nur Poolerfolge: 3,1 %"));
+    QVERIFY(roll->toolTip().endsWith(roll->accessibleDescription()));
+    key(Qt::Key_F2, Qt::ShiftModifier);  // the menu sets the pool: the odds follow
+    QVERIFY2(roll->accessibleDescription().startsWith(
+                 QStringLiteral("Mindestens ein Erfolg: 99,2 % · Erwartet: 3,5 Erfolge")),
+             qPrintable(roll->accessibleDescription()));
+    program_->settings().PatzerOption = 1;
+    key(Qt::Key_F2);  // 2 W6 and 2 pool dice: ones reach 2 with 13,2 %
+    QVERIFY2(roll->accessibleDescription().contains(QStringLiteral("Patzer: 13,2 %")),
+             qPrintable(roll->accessibleDescription()));
+
+    ScriptedDice dice;
+    dice.throws({1, 1, 5, 2});
+    key(Qt::Key_Return);
+    // Two W6 and one pool die failed: a Karma roll of three dice succeeds with 87,5 %.
+    QCOMPARE(button("cmdRollKarma")->accessibleDescription(),
+             QStringLiteral("Mindestens ein weiterer Erfolg: 87,5 %"));
+    QVERIFY(dice.usedUpExactly());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,114 @@
+#include "dice/odds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Binomial(n, p) probabilities of 0..n, from logarithms so that 65534 dice neither underflow
+// nor overflow.
+std::vector<double> Binomial(int n, double p) {
+    std::vector<double> chances(static_cast<std::size_t>(n) + 1, 0.0);
+    if (p <= 0.0) {
+        chances.front() = 1.0;
+        return chances;
+    }
+    if (p >= 1.0) {
+        chances.back() = 1.0;
+        return chances;
+    }
+    const double logP = std::log(p);
+    const double logQ = std::log1p(-p);
+    const double logAll = std::lgamma(n + 1.0);
+    for (int k = 0; k <= n; ++k) {
+        chances[static_cast<std::size_t>(k)] = std::exp(
+            logAll - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) + k * logP + (n - k) * logQ);
+    }
+    return chances;
+}
+
+// The chance that a Binomial(n, p) reaches `at least`.
+double BinomialAtLeast(int n, double p, int atLeast) {
+    if (atLeast <= 0) {
+        return 1.0;
+    }
+    if (atLeast > n) {
+        return 0.0;
+    }
+    const std::vector<double> chances = Binomial(n, p);
+    double sum = 0.0;
+    for (int k = atLeast; k <= n; ++k) {
+        sum += chances[static_cast<std::size_t>(k)];
+    }
+    return std::min(sum, 1.0);
+}
+
+constexpr double kOneChance = 1.0 / 6.0;  // an exploding die shows a one on its first throw
+
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    std::string german(text);
+    std::replace(german.begin(), german.end(), '.', ',');
+    return german;
+}
+
+}  // namespace
+
+double ExplodingSuccessChance(std::int16_t mw) {
+    if (mw <= 1) {
+        return 1.0;  // every result is at least 1
+    }
+    const int q = mw / 6;
+    const int r = mw % 6;
+    // Faces of the throw after q sixes that reach mw; 6 among them throws on and reaches it too.
+    const int faces = (r == 0 ? 5 : 6 - r) + 1;
+    return faces * std::pow(kOneChance, q + 1);
+}
+
+RollOdds StandardRollOdds(std::int16_t mw, std::int16_t w6Count, std::int16_t poolCount,
+                          std::int16_t patzerOption) {
+    const int w6 = std::max<int>(0, w6Count);
+    const int pool = std::max<int>(0, poolCount);
+    const double p = ExplodingSuccessChance(mw);
+    RollOdds odds;
+    odds.successes = Binomial(w6 + pool, p);
+    // With the option on, the ones (pool dice too) reaching the W6 dice; else every die a one.
+    odds.patzer = patzerOption == 1 ? BinomialAtLeast(w6 + pool, kOneChance, w6)
+                                    : std::pow(kOneChance, w6 + pool);
+    odds.poolOnly = std::pow(1.0 - p, w6);
+    return odds;
+}
+
+double AtLeast(const RollOdds& odds, int successes) {
+    double sum = 0.0;
+    for (std::size_t k = static_cast<std::size_t>(std::max(0, successes));
+         k < odds.successes.size(); ++k) {
+        sum += odds.successes[k];
+    }
+    return std::min(sum, 1.0);
+}
+
+std::string PercentText(double chance) {
+    const double percent = chance * 100.0;
+    if (percent > 0.0 && percent < 0.05) {
+        return "< 0,1 %";
+    }
+    if (percent < 100.0 && percent >= 99.95) {
+        return "> 99,9 %";
+    }
+    return Decimal(percent) + " %";
+}
+
+std::string OddsText(const RollOdds& odds) {
+    double expected = 0.0;
+    for (std::size_t k = 0; k < odds.successes.size(); ++k) {
+        expected += static_cast<double>(k) * odds.successes[k];
+    }
+    return "Mindestens ein Erfolg: " + PercentText(AtLeast(odds, 1)) +
+           " · Erwartet: " + Decimal(expected) +
+           (Decimal(expected) == "1,0" ? " Erfolg" : " Erfolge") +
+           " · Patzer: " + PercentText(odds.patzer) +
+           " · Nur Poolerfolge: " + PercentText(odds.poolOnly);
+}
