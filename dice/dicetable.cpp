@@ -44,8 +44,16 @@ void DiceTable::RollCommand() {
         if (!mw) {
             return;
         }
-        RollStandard(panel, settings_, mw->rounded, w6->rounded, pool->rounded);
+        RolledDice rolled = RollStandard(panel, settings_, mw->rounded, w6->rounded, pool->rounded);
         fields.KarmaEnabled = true;
+        HistoryEntry entry = NewEntry(RollKind::Probe, std::move(rolled));
+        entry.input = std::to_string(entry.dice.size()) + " W6 + " +
+                      std::to_string(entry.pool.size()) + " Pool, MW " +
+                      std::to_string(mw->rounded);
+        entry.luck = AtLeast(
+            StandardRollOdds(mw->rounded, w6->rounded, pool->rounded, settings_.PatzerOption),
+            entry.successes);
+        history.Add(std::move(entry));
         return;
     }
     const auto count = CommandNumber(Field::UDCount);
@@ -55,7 +63,10 @@ void DiceTable::RollCommand() {
     if (count->value > 0) {
         const auto sides = CommandNumber(Field::UDSides);
         if (sides) {
-            RollOtherDice(panel, sides->rounded, count->rounded);
+            HistoryEntry entry =
+                NewEntry(RollKind::Sonstige, RollOtherDice(panel, sides->rounded, count->rounded));
+            entry.input = std::to_string(count->rounded) + " W" + std::to_string(sides->rounded);
+            history.Add(std::move(entry));
         }
         return;
     }
@@ -77,7 +88,37 @@ void DiceTable::KarmaCommand() {
         showMessage_(kAllSuccessesMessage, kKarmaTitle);
         return;
     }
-    RollKarma(panel, mw->rounded, diceToRoll, poolToRoll);
+    HistoryEntry entry =
+        NewEntry(RollKind::Karma, RollKarma(panel, mw->rounded, diceToRoll, poolToRoll));
+    // The panel's totals count the earlier successes too; the entry holds the new ones.
+    entry.successes =
+        CountSuccesses(entry.dice, mw->rounded) + CountSuccesses(entry.pool, mw->rounded);
+    entry.input = std::to_string(std::max<int>(0, diceToRoll)) + " W6 + " +
+                  std::to_string(std::max<int>(0, poolToRoll)) + " Pool neu, MW " +
+                  std::to_string(mw->rounded);
+    const int dice = std::max<int>(0, diceToRoll) + std::max<int>(0, poolToRoll);
+    entry.luck = AtLeast(StandardRollOdds(mw->rounded, static_cast<std::int16_t>(dice), 0, 0),
+                         entry.successes);
+    if (const HistoryEntry* probe = history.LastProbe()) {
+        entry.karmaOf = probe->number;
+    }
+    entry.karmaTotal = static_cast<int>(ReadPanelCount(panel.lblSuccessTotal));
+    history.Add(std::move(entry));
+}
+
+HistoryEntry DiceTable::NewEntry(RollKind kind, RolledDice rolled) const {
+    HistoryEntry entry;
+    entry.time = clock_ ? clock_() : std::string();
+    entry.kind = kind;
+    entry.dice = std::move(rolled.dice);
+    entry.pool = std::move(rolled.pool);
+    if (!panel.lblOnesTotal.empty()) {
+        entry.successes = static_cast<int>(ReadPanelCount(panel.lblSuccessTotal));
+        entry.ones = static_cast<int>(ReadPanelCount(panel.lblOnesTotal));
+    }
+    entry.patzer = panel.lblFailure;
+    entry.poolOnly = panel.lblNoDiceSuccess;
+    return entry;
 }
 
 std::int16_t DiceTable::FailedDice(std::int16_t count, const std::string& successes) {
@@ -86,15 +127,15 @@ std::int16_t DiceTable::FailedDice(std::int16_t count, const std::string& succes
     return static_cast<std::int16_t>(std::max(0LL, count - ReadPanelCount(successes)));
 }
 
-std::optional<FieldNumber> DiceTable::PeekNumber(Field field) const {
-    const std::string& text = fields.Text(field);
+std::optional<FieldNumber> DiceTable::PeekNumber(const EntryFields& shown, Field field) const {
+    const std::string& text = shown.Text(field);
     return ReadFieldNumber(text.empty() ? InfoOf(field).defaultText : text, decimalSeparator_);
 }
 
-std::string DiceTable::RollOddsText() const {
-    const auto w6 = fields.txtAnzW6.empty() ? std::nullopt : PeekNumber(Field::AnzW6);
-    const auto pool = PeekNumber(Field::Pool);
-    const auto mw = PeekNumber(Field::MW);
+std::string DiceTable::RollOddsText(const EntryFields& shown) const {
+    const auto w6 = shown.txtAnzW6.empty() ? std::nullopt : PeekNumber(shown, Field::AnzW6);
+    const auto pool = PeekNumber(shown, Field::Pool);
+    const auto mw = PeekNumber(shown, Field::MW);
     if (!w6 || w6->value <= 0 || !pool || !mw) {
         return {};
     }
@@ -102,11 +143,11 @@ std::string DiceTable::RollOddsText() const {
         StandardRollOdds(mw->rounded, w6->rounded, pool->rounded, settings_.PatzerOption));
 }
 
-std::string DiceTable::KarmaOddsText() const {
-    const auto w6 = PeekNumber(Field::AnzW6);
-    const auto pool = PeekNumber(Field::Pool);
-    const auto mw = PeekNumber(Field::MW);
-    if (!fields.KarmaEnabled || !w6 || !pool || !mw) {
+std::string DiceTable::KarmaOddsText(const EntryFields& shown) const {
+    const auto w6 = PeekNumber(shown, Field::AnzW6);
+    const auto pool = PeekNumber(shown, Field::Pool);
+    const auto mw = PeekNumber(shown, Field::MW);
+    if (!shown.KarmaEnabled || !w6 || !pool || !mw) {
         return {};
     }
     const int dice = FailedDice(w6->rounded, panel.lblSuccessDice) +
@@ -121,7 +162,11 @@ std::string DiceTable::KarmaOddsText() const {
 void DiceTable::InitiativeCommand() {
     fields.KarmaEnabled = false;
     panel.ClearResults();
-    RollInitiative(panel, settings_);
+    HistoryEntry entry = NewEntry(RollKind::Initiative, RollInitiative(panel, settings_));
+    entry.input = "Reaktion " + std::to_string(settings_.Reaktion) + " + " +
+                  std::to_string(std::max<int>(0, settings_.Iniwuerfel)) + " Iniwürfel";
+    entry.total = ReadPanelCount(panel.lblResultsTotal);
+    history.Add(std::move(entry));
 }
 
 void DiceTable::ResetOtherFamily(Field touched) {
@@ -130,6 +175,12 @@ void DiceTable::ResetOtherFamily(Field touched) {
             fields.Text(field) = InfoOf(field).defaultText;
         }
     }
+}
+
+void DiceTable::AttributeChosen(int value) {
+    fields.KarmaEnabled = false;
+    fields.txtAnzW6 = std::to_string(value);
+    ResetOtherFamily(Field::AnzW6);
 }
 
 void DiceTable::MenuItem(MenuGroup group, int index) {

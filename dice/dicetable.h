@@ -4,11 +4,15 @@
 // commands, the entry fields' focus and validation rules, the quick buttons and the menu
 // "&Würfel". The window copies its texts into `fields`, calls one of these, and shows `panel`.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dice/entryfields.h"
+#include "dice/history.h"
 #include "dice/resultpanel.h"
+#include "dice/rolls.h"
 #include "settings/programsettings.h"
 #include "text/fieldnumber.h"
 #include "text/messages.h"
@@ -19,6 +23,10 @@ public:
 
     EntryFields fields;
     ResultPanel panel;
+    RollHistory history;  // every roll of the run
+
+    // The time of day a roll is entered in the history with, such as "20:15:03".
+    void SetClock(std::function<std::string()> clock) { clock_ = std::move(clock); }
 
     void RollCommand();
     void KarmaCommand();
@@ -32,26 +40,35 @@ public:
     // Quick button 0 to 5: "0", or the field plus the index.
     void QuickButton(Field field, int index);
 
+    // An attribute chosen in the window "Statistiken": its value goes into the W6 field, and
+    // Karma goes off, as a quick button does it.
+    void AttributeChosen(int value);
+
     // The menu "&Würfel" sets only its own field and leaves the Karma command as it is.
     void MenuItem(MenuGroup group, int index);
 
-    // The odds of the standard roll the fields stand for, as the Roll command would read them;
-    // the empty text when it would roll none. Nothing changes, not even an empty field.
-    [[nodiscard]] std::string RollOddsText() const;
+    // The odds of the standard roll the fields `shown` stand for, as the Roll command would
+    // read them; the empty text when it would roll none. Nothing changes, not even an empty
+    // field: the window asks while the player types.
+    [[nodiscard]] std::string RollOddsText(const EntryFields& shown) const;
     // The chance that the next Karma roll adds at least one success.
-    [[nodiscard]] std::string KarmaOddsText() const;
+    [[nodiscard]] std::string KarmaOddsText(const EntryFields& shown) const;
 
 private:
     // A field as a command reads it: an empty one first gets its default, as leaving it would.
     // Empty when the text is no number; the user has then been told.
     std::optional<FieldNumber> CommandNumber(Field field);
     // The same without writing the default back: for looking ahead.
-    [[nodiscard]] std::optional<FieldNumber> PeekNumber(Field field) const;
+    [[nodiscard]] std::optional<FieldNumber> PeekNumber(const EntryFields& shown,
+                                                        Field field) const;
     // Dice a Karma roll would roll again: the count less the successes shown, never below 0.
     [[nodiscard]] static std::int16_t FailedDice(std::int16_t count, const std::string& successes);
     void ResetOtherFamily(Field touched);
 
+    [[nodiscard]] HistoryEntry NewEntry(RollKind kind, RolledDice rolled) const;
+
     const ProgramSettings& settings_;
     char decimalSeparator_;
     MessageSink showMessage_;
+    std::function<std::string()> clock_;
 };

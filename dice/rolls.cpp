@@ -1,5 +1,7 @@
 #include "dice/rolls.h"
 
+#include <utility>
+
 #include "dice/wuerfel.h"
 #include "text/fieldnumber.h"
 
@@ -40,11 +42,11 @@ GroupTexts PoolTexts(ResultPanel& panel) {
 
 }  // namespace
 
-void RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int16_t mw,
-                  std::int16_t w6Count, std::int16_t poolCount) {
-    const DiceList dice = RollSorted(w6Count, 6, true);
+RolledDice RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int16_t mw,
+                        std::int16_t w6Count, std::int16_t poolCount) {
+    DiceList dice = RollSorted(w6Count, 6, true);
     WriteGroup(DiceTexts(panel), dice, mw, 0);
-    const DiceList pool = RollSorted(poolCount, 6, true);
+    DiceList pool = RollSorted(poolCount, 6, true);
     WriteGroup(PoolTexts(panel), pool, mw, 0);
 
     WriteTotalResults(panel, dice, pool);
@@ -54,15 +56,18 @@ void RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int1
     // The rules count the dice actually rolled: a negative count rolled none.
     panel.CheckPatzer(DiceCount(dice), DiceCount(pool), settings.PatzerOption);
     panel.CheckPoolOnly();
+    return {std::move(dice), std::move(pool)};
 }
 
-void RollOtherDice(ResultPanel& panel, std::int16_t sides, std::int16_t count) {
-    panel.lblResultsDice = FormatResults(RollSorted(count, sides, false));
+RolledDice RollOtherDice(ResultPanel& panel, std::int16_t sides, std::int16_t count) {
+    DiceList dice = RollSorted(count, sides, false);
+    panel.lblResultsDice = FormatResults(dice);
     panel.lblResultsTotal = panel.lblResultsDice;
+    return {std::move(dice), {}};
 }
 
-void RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRoll,
-               std::int16_t poolToRoll) {
+RolledDice RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRoll,
+                     std::int16_t poolToRoll) {
     DiceList dice;
     if (diceToRoll >= 1) {
         dice = RollSorted(diceToRoll, 6, true);
@@ -74,17 +79,19 @@ void RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRoll,
         WriteGroup(PoolTexts(panel), pool, mw, ReadPanelCount(panel.lblSuccessPool));
     }
     if (diceToRoll < 1 && poolToRoll < 1) {
-        return;
+        return {};
     }
     WriteTotalResults(panel, dice, pool);
     panel.lblSuccessTotal = std::to_string(CountSuccesses(dice, mw) + CountSuccesses(pool, mw) +
                                            ReadPanelCount(panel.lblSuccessTotal));
     panel.lblOnesTotal = std::to_string(CountOnes(dice) + CountOnes(pool));
+    return {std::move(dice), std::move(pool)};
 }
 
-void RollInitiative(ResultPanel& panel, const ProgramSettings& settings) {
+RolledDice RollInitiative(ResultPanel& panel, const ProgramSettings& settings) {
     // Initiative dice neither explode nor are sorted; only their sum matters.
     const DiceList dice = RollDice(settings.Iniwuerfel, 6, false);
     panel.lblResultsDice = std::to_string(settings.Reaktion + SumResults(dice));
     panel.lblResultsTotal = panel.lblResultsDice;
+    return {dice, {}};
 }

@@ -5,20 +5,28 @@
 #include <cstdint>
 
 #include "dice/resultpanel.h"
+#include "dice/wuerfel.h"
 #include "settings/programsettings.h"
+
+// The dice a roll threw, sorted as the panel lists them, for the roll history. An exploding
+// six-sided result tells its throws itself: 11 was a 6 and a 5.
+struct RolledDice {
+    DiceList dice;  // W6, free-roll or initiative dice
+    DiceList pool;
+};
 
 // W6 and pool dice with exploding sixes against the target number `mw`, then the Patzer and
 // "Nur Poolerfolge" rules. The W6 dice are rolled first; an empty pool still writes its counts.
-void RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int16_t mw,
-                  std::int16_t w6Count, std::int16_t poolCount);
+RolledDice RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int16_t mw,
+                        std::int16_t w6Count, std::int16_t poolCount);
 
 // Plain dice with any number of sides; only the results are listed.
-void RollOtherDice(ResultPanel& panel, std::int16_t sides, std::int16_t count);
+RolledDice RollOtherDice(ResultPanel& panel, std::int16_t sides, std::int16_t count);
 
 // Rolls the failed dice again. Successes add up over the first roll and every Karma roll;
 // results and ones show only the dice just rolled. A group with nothing to roll keeps its texts.
-void RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRoll,
-               std::int16_t poolToRoll);
+RolledDice RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRoll,
+                     std::int16_t poolToRoll);
 
 // Reaktion plus Iniwuerfel plain six-sided dice; only the total is shown.
-void RollInitiative(ResultPanel& panel, const ProgramSettings& settings);
+RolledDice RollInitiative(ResultPanel& panel, const ProgramSettings& settings);

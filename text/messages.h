@@ -23,3 +23,7 @@ inline constexpr char kKarmaTitle[] = "Karma";
 // A setting that could not be stored; the file's path and the reason follow on their own lines.
 inline constexpr char kSaveFailedMessage[] = "Die Einstellungen konnten nicht gespeichert werden.";
 inline constexpr char kSaveFailedTitle[] = "Einstellungen";
+
+// The roll history could not be saved; the file's path and the reason follow.
+inline constexpr char kHistoryNotSavedMessage[] = "Der Verlauf konnte nicht gespeichert werden.";
+inline constexpr char kHistoryTitle[] = "Verlauf";

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTime>
 #include <QValidator>
 #include <vector>
 
@@ -17,11 +18,13 @@
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
 #include "ui/fonts.h"
+#include "ui/historywindow.h"
 #include "ui/optionswindow.h"
 #include "ui/pictures.h"
 #include "ui/placement.h"
 #include "ui/resulttext.h"
 #include "ui/showmessage.h"
+#include "ui/statswindow.h"
 
 namespace {
 
@@ -114,6 +117,8 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
                  ShowMessage(FromEngine(text), FromEngine(title));
              }) {
     setObjectName(QStringLiteral("frmMain"));
+    table_.SetClock(
+        [] { return ToEngine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
     setWindowTitle(QLatin1String(kProgramTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -147,6 +152,14 @@ OptionsWindow* MainWindow::optionsWindow() const {
 
 AboutWindow* MainWindow::aboutWindow() const {
     return about_;
+}
+
+HistoryWindow* MainWindow::historyWindow() const {
+    return history_;
+}
+
+StatsWindow* MainWindow::statsWindow() const {
+    return stats_;
 }
 
 void MainWindow::buildResultPanel(QWidget* client) {
@@ -285,6 +298,12 @@ void MainWindow::buildMenus() {
     QAction* settingsItem = general->addAction(tr("&Einstellungen"));
     settingsItem->setObjectName(QStringLiteral("mnuEinstellungen"));
     connect(settingsItem, &QAction::triggered, this, &MainWindow::mnuEinstellungenClicked);
+    QAction* historyItem = general->addAction(tr("&Verlauf"));
+    historyItem->setObjectName(QStringLiteral("mnuVerlauf"));
+    connect(historyItem, &QAction::triggered, this, &MainWindow::mnuVerlaufClicked);
+    QAction* statsItem = general->addAction(tr("&Statistiken"));
+    statsItem->setObjectName(QStringLiteral("mnuStatistiken"));
+    connect(statsItem, &QAction::triggered, this, &MainWindow::mnuStatistikenClicked);
     QAction* quit = general->addAction(tr("&Beenden"));
     quit->setObjectName(QStringLiteral("mnuBeenden"));
     connect(quit, &QAction::triggered, this, &MainWindow::close);
@@ -339,21 +358,27 @@ void MainWindow::run(const std::function<void()>& handler) {
 
 void MainWindow::showOdds() {
     // The odds follow the fields as they are typed, so they are read from the widgets.
-    copyIn();
-    const QString odds = FromEngine(table_.RollOddsText());
+    const EntryFields shown = shownFields();
+    const QString odds = FromEngine(table_.RollOddsText(shown));
     cmdRoll_->setToolTip(odds.isEmpty() ? tr("Würfeln (Enter)")
                                         : tr("Würfeln (Enter)") + QLatin1Char('\n') + odds);
     cmdRoll_->setAccessibleDescription(odds);
-    const QString karma = FromEngine(table_.KarmaOddsText());
+    const QString karma = FromEngine(table_.KarmaOddsText(shown));
     cmdRollKarma_->setToolTip(karma);
     cmdRollKarma_->setAccessibleDescription(karma);
 }
 
-void MainWindow::copyIn() {
+EntryFields MainWindow::shownFields() const {
+    EntryFields shown;
     for (Field field : kAllFields) {
-        table_.fields.Text(field) = ToEngine(edit(field)->text());
+        shown.Text(field) = ToEngine(edit(field)->text());
     }
-    table_.fields.KarmaEnabled = cmdRollKarma_->isEnabled();
+    shown.KarmaEnabled = cmdRollKarma_->isEnabled();
+    return shown;
+}
+
+void MainWindow::copyIn() {
+    table_.fields = shownFields();
 }
 
 void MainWindow::copyOut() {
@@ -390,18 +415,28 @@ bool MainWindow::isDividedView() const {
 }
 
 void MainWindow::cmdRollClicked() {
-    run([this] { table_.RollCommand(); });
-    announceOutcome();
+    rollCommand([this] { table_.RollCommand(); });
 }
 
 void MainWindow::cmdRollIniClicked() {
-    run([this] { table_.InitiativeCommand(); });
-    announceOutcome();
+    rollCommand([this] { table_.InitiativeCommand(); });
 }
 
 void MainWindow::cmdRollKarmaClicked() {
-    run([this] { table_.KarmaCommand(); });
+    rollCommand([this] { table_.KarmaCommand(); });
+}
+
+void MainWindow::rollCommand(const std::function<void()>& command) {
+    const auto newest = [this] {
+        const auto& entries = table_.history.Entries();
+        return entries.empty() ? 0 : entries.front().number;
+    };
+    const int before = newest();
+    run(command);
     announceOutcome();
+    if (newest() != before) {
+        emit historyChanged();
+    }
 }
 
 void MainWindow::announceOutcome() {
@@ -431,6 +466,35 @@ void MainWindow::mnuEinstellungenClicked() {
     options_ = new OptionsWindow(settings_, writer_, isDividedView(), this);
     connect(options_, &OptionsWindow::resultViewChanged, this, &MainWindow::showView);
     options_->show();
+}
+
+void MainWindow::mnuVerlaufClicked() {
+    if (history_ != nullptr) {
+        return;
+    }
+    history_ = new HistoryWindow(table_.history, this);
+    connect(this, &MainWindow::historyChanged, history_, &HistoryWindow::historyChanged);
+    connect(history_, &HistoryWindow::clearRequested, this, [this] {
+        table_.history.Clear();
+        emit historyChanged();
+    });
+    history_->show();
+}
+
+void MainWindow::mnuStatistikenClicked() {
+    if (stats_ != nullptr) {
+        return;
+    }
+    stats_ = new StatsWindow(settings_, writer_, this);
+    connect(stats_, &StatsWindow::attributeChosen, this, &MainWindow::attributeChosen);
+    stats_->show();
+}
+
+void MainWindow::attributeChosen(int value) {
+    run([this, value] { table_.AttributeChosen(value); });
+    // Back to the main window, where Enter rolls the attribute test.
+    activateWindow();
+    raise();
 }
 
 void MainWindow::mnuAboutClicked() {
@@ -465,6 +529,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (about_ != nullptr) {
         about_->close();
+    }
+    for (QDialog* window : {static_cast<QDialog*>(history_), static_cast<QDialog*>(stats_)}) {
+        if (window != nullptr) {
+            window->close();
+        }
     }
     emit unloading();
     event->accept();

@@ -23,6 +23,8 @@
 
 class AboutWindow;
 class FieldGuard;
+class HistoryWindow;
+class StatsWindow;
 class OptionsWindow;
 class QAction;
 class QGroupBox;
@@ -45,10 +47,15 @@ public:
 
     [[nodiscard]] OptionsWindow* optionsWindow() const;
     [[nodiscard]] AboutWindow* aboutWindow() const;
+    [[nodiscard]] HistoryWindow* historyWindow() const;
+    [[nodiscard]] StatsWindow* statsWindow() const;
+    [[nodiscard]] const RollHistory& history() const { return table_.history; }
 
 signals:
     // The window is unloading: every other window goes with it.
     void unloading();
+    // A roll was added to the history, or the history emptied.
+    void historyChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +72,7 @@ private:
     // Runs one engine handler between copying the widgets in and the results out.
     void run(const std::function<void()>& handler);
     void copyIn();
+    [[nodiscard]] EntryFields shownFields() const;
     void copyOut();
     // The Würfeln and Karma buttons' tooltips and descriptions: the odds before rolling.
     void showOdds();
@@ -72,12 +80,17 @@ private:
     void cmdRollClicked();
     void cmdRollIniClicked();
     void cmdRollKarmaClicked();
+    // A roll command, then the announcement and the history.
+    void rollCommand(const std::function<void()>& command);
     void announceOutcome();
     void fieldEntered(QLineEdit* field);
     bool fieldValidate(QLineEdit* field);
     void quickButtonClicked(Field field, int index);
     void mnuEinstellungenClicked();
+    void mnuVerlaufClicked();
+    void mnuStatistikenClicked();
     void mnuAboutClicked();
+    void attributeChosen(int value);
 
     [[nodiscard]] Field fieldOf(const QLineEdit* edit) const;
     [[nodiscard]] QLineEdit* edit(Field field) const;
@@ -113,5 +126,7 @@ private:
     QPushButton* cmdRollKarma_ = nullptr;
 
     QPointer<OptionsWindow> options_;
+    QPointer<HistoryWindow> history_;
+    QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
 };

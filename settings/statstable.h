@@ -1,0 +1,57 @@
+#pragma once
+
+// What the attribute window "Statistiken" does, without the widgets: ten attributes of the
+// character, each a whole number from 0 to 99, stored the moment it changes in the section
+// [Statistiken] of the settings file. The window copies its fields in and out, as the Options
+// window does.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "settings/programsettings.h"
+#include "settings/settingswriter.h"
+#include "text/messages.h"
+
+inline constexpr std::size_t kAttributeCount = 10;
+
+struct AttributeInfo {
+    const char* name;         // the caption, "Stärke"
+    const char* key;          // ASCII, "Staerke"
+    const char* controlName;  // the entry field, "txtStaerke"
+};
+
+[[nodiscard]] const AttributeInfo& AttributeOf(std::size_t index);
+
+class StatsTable {
+public:
+    static constexpr int kLargest = 99;
+
+    StatsTable(const ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
+               MessageSink showMessage);
+
+    std::array<std::string, kAttributeCount> texts;  // as the fields show them
+
+    // Reads the stored values; a missing or unreadable one is 0.
+    void Load();
+
+    // Runs on every edit: a whole number from 0 to 99 is stored, anything else not (yet).
+    void ValueChanged(std::size_t index);
+    // Focus moved into a field: it empties.
+    void FieldEntered(std::size_t index);
+    // Before the focus leaves a field: an empty text becomes the stored value. Returns false,
+    // after telling the user, when the text is no whole number from 0 to 99.
+    [[nodiscard]] bool ValidateField(std::size_t index);
+
+    // The stored value of the attribute, which its button puts into the W6 field.
+    [[nodiscard]] int Value(std::size_t index) const { return values_[index]; }
+
+private:
+    [[nodiscard]] bool Accepted(const std::string& text, int& value) const;
+
+    const ProgramSettings& settings_;
+    SettingsWriter& writer_;
+    char decimalSeparator_;
+    MessageSink showMessage_;
+    std::array<int, kAttributeCount> values_{};
+};
