@@ -54,12 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string before = Bytes(file);
     const bool utf16 = before.substr(0, 2) == "\xFF\xFE" || before.substr(0, 2) == "\xFE\xFF";
-    std::vector<std::pair<std::string, std::string>> others;
+    // Every other key with its value; names may hold any byte, NUL included.
+    struct Other {
+        std::string section, key, value;
+    };
+    std::vector<Other> others;
     if (!utf16) {
         for (const auto& [section, key] : NamesIn(IniPart(before))) {
             if (!(Same(section, input->section) && Same(key, input->key))) {
-                others.emplace_back(section, ReadSetting(file, section, key));
-                others.back().first += '\0' + key;
+                others.push_back({section, key, ReadSetting(file, section, key)});
             }
         }
     }
@@ -78,9 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((before.substr(0, 3) == "\xEF\xBB\xBF") != (after.substr(0, 3) == "\xEF\xBB\xBF")) {
         Fail();  // the byte-order mark stays, and none appears
     }
-    for (const auto& [names, value] : others) {
-        const std::size_t nul = names.find('\0');
-        if (ReadSetting(file, names.substr(0, nul), names.substr(nul + 1)) != value) {
+    for (const Other& other : others) {
+        if (ReadSetting(file, other.section, other.key) != other.value) {
             Fail();
         }
     }
