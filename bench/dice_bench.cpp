@@ -2,6 +2,8 @@
 // accepts. Run: build/bench/dice_bench
 #include <benchmark/benchmark.h>
 
+#include "dice/dicetable.h"
+#include "dice/odds.h"
 #include "dice/rolls.h"
 #include "dice/wuerfel.h"
 
@@ -29,6 +31,30 @@ void BM_RollStandard(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
 BENCHMARK(BM_RollStandard)->Arg(10)->Arg(1000)->Arg(32767);
+
+// The exact odds the Würfeln button shows, for W6 and pool dice of this count each.
+void BM_StandardRollOdds(benchmark::State& state) {
+    const auto count = static_cast<std::int16_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(StandardRollOdds(5, count, count, 1));
+    }
+}
+BENCHMARK(BM_StandardRollOdds)->Arg(10)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// A whole Roll command as the window runs it: fields read, roll, panel, history entry.
+void BM_RollCommandWithHistory(benchmark::State& state) {
+    const ProgramSettings settings;
+    DiceTable table(settings, ',', [](const std::string&, const std::string&) {});
+    const std::string count = std::to_string(state.range(0));
+    for (auto _ : state) {
+        table.fields.txtAnzW6 = count;
+        table.fields.txtPool = count;
+        table.RollCommand();
+        benchmark::DoNotOptimize(table.panel.lblResultsTotal.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+BENCHMARK(BM_RollCommandWithHistory)->Arg(10)->Arg(32767);
 
 }  // namespace
 

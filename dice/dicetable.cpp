@@ -50,9 +50,8 @@ void DiceTable::RollCommand() {
         entry.input = std::to_string(entry.dice.size()) + " W6 + " +
                       std::to_string(entry.pool.size()) + " Pool, MW " +
                       std::to_string(mw->rounded);
-        entry.luck = AtLeast(
-            StandardRollOdds(mw->rounded, w6->rounded, pool->rounded, settings_.PatzerOption),
-            entry.successes);
+        entry.luck = SuccessesAtLeast(
+            mw->rounded, static_cast<int>(entry.dice.size() + entry.pool.size()), entry.successes);
         history.Add(std::move(entry));
         return;
     }
@@ -97,8 +96,7 @@ void DiceTable::KarmaCommand() {
                   std::to_string(std::max<int>(0, poolToRoll)) + " Pool neu, MW " +
                   std::to_string(mw->rounded);
     const int dice = std::max<int>(0, diceToRoll) + std::max<int>(0, poolToRoll);
-    entry.luck = AtLeast(StandardRollOdds(mw->rounded, static_cast<std::int16_t>(dice), 0, 0),
-                         entry.successes);
+    entry.luck = SuccessesAtLeast(mw->rounded, dice, entry.successes);
     if (const HistoryEntry* probe = history.LastProbe()) {
         entry.karmaOf = probe->number;
     }
@@ -139,8 +137,7 @@ std::string DiceTable::RollOddsText(const EntryFields& shown) const {
     if (!w6 || w6->value <= 0 || !pool || !mw) {
         return {};
     }
-    return OddsText(
-        StandardRollOdds(mw->rounded, w6->rounded, pool->rounded, settings_.PatzerOption));
+    return StandardRollOddsText(mw->rounded, w6->rounded, pool->rounded, settings_.PatzerOption);
 }
 
 std::string DiceTable::KarmaOddsText(const EntryFields& shown) const {

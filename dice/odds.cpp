@@ -28,20 +28,39 @@ std::vector<double> Binomial(int n, double p) {
     return chances;
 }
 
-// The chance that a Binomial(n, p) reaches `at least`.
+double LogBinomialTerm(int n, double p, int k) {
+    return std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) +
+           k * std::log(p) + (n - k) * std::log1p(-p);
+}
+
+// The chance that a Binomial(n, p) reaches `atLeast`. The smaller of the two tails is summed,
+// from the term next to the middle outwards, until what is left cannot change the sum: the
+// terms far from the middle underflow, and so count as nothing, as they should.
 double BinomialAtLeast(int n, double p, int atLeast) {
     if (atLeast <= 0) {
         return 1.0;
     }
-    if (atLeast > n) {
+    if (atLeast > n || p <= 0.0) {
         return 0.0;
     }
-    const std::vector<double> chances = Binomial(n, p);
-    double sum = 0.0;
-    for (int k = atLeast; k <= n; ++k) {
-        sum += chances[static_cast<std::size_t>(k)];
+    if (p >= 1.0) {
+        return 1.0;
     }
-    return std::min(sum, 1.0);
+    const double ratio = p / (1.0 - p);
+    const bool upper = atLeast > n * p;
+    int k = upper ? atLeast : atLeast - 1;
+    double term = std::exp(LogBinomialTerm(n, p, k));
+    double sum = term;
+    while (upper ? k < n : k > 0) {
+        // term(k + 1) / term(k) = ratio (n - k) / (k + 1)
+        term = upper ? term * ratio * (n - k) / (k + 1.0) : term * k / (ratio * (n - k + 1.0));
+        k += upper ? 1 : -1;
+        sum += term;
+        if (term <= sum * 1e-17) {
+            break;
+        }
+    }
+    return upper ? std::min(sum, 1.0) : std::max(0.0, 1.0 - sum);
 }
 
 constexpr double kOneChance = 1.0 / 6.0;  // an exploding die shows a one on its first throw
@@ -101,14 +120,22 @@ std::string PercentText(double chance) {
     return Decimal(percent) + " %";
 }
 
-std::string OddsText(const RollOdds& odds) {
-    double expected = 0.0;
-    for (std::size_t k = 0; k < odds.successes.size(); ++k) {
-        expected += static_cast<double>(k) * odds.successes[k];
-    }
-    return "Mindestens ein Erfolg: " + PercentText(AtLeast(odds, 1)) +
+double SuccessesAtLeast(std::int16_t mw, int dice, int successes) {
+    return BinomialAtLeast(std::max(0, dice), ExplodingSuccessChance(mw), successes);
+}
+
+std::string StandardRollOddsText(std::int16_t mw, std::int16_t w6Count, std::int16_t poolCount,
+                                 std::int16_t patzerOption) {
+    // The summary needs no whole distribution: each figure has a closed form of its own.
+    const int w6 = std::max<int>(0, w6Count);
+    const int pool = std::max<int>(0, poolCount);
+    const double p = ExplodingSuccessChance(mw);
+    const double expected = (w6 + pool) * p;
+    const double patzer = patzerOption == 1 ? BinomialAtLeast(w6 + pool, kOneChance, w6)
+                                            : std::pow(kOneChance, w6 + pool);
+    return "Mindestens ein Erfolg: " + PercentText(1.0 - std::pow(1.0 - p, w6 + pool)) +
            " · Erwartet: " + Decimal(expected) +
            (Decimal(expected) == "1,0" ? " Erfolg" : " Erfolge") +
-           " · Patzer: " + PercentText(odds.patzer) +
-           " · Nur Poolerfolge: " + PercentText(odds.poolOnly);
+           " · Patzer: " + PercentText(patzer) +
+           " · Nur Poolerfolge: " + PercentText(std::pow(1.0 - p, w6));
 }

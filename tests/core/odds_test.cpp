@@ -164,16 +164,40 @@ TEST(Odds, AgreeWithRealRolls) {
 }
 
 TEST(Odds, TextInGermanNumbers) {
-    RollOdds odds;
-    odds.successes = {0.127, 0.5, 0.373};
-    odds.patzer = 0.004;
-    odds.poolOnly = 0.0004;
-    EXPECT_EQ(OddsText(odds),
-              "Mindestens ein Erfolg: 87,3 % · Erwartet: 1,2 Erfolge · Patzer: 0,4 % · "
-              "Nur Poolerfolge: < 0,1 %");
+    // 5 W6 against MW 4: each succeeds with one half.
+    EXPECT_EQ(StandardRollOddsText(4, 5, 0, 0),
+              "Mindestens ein Erfolg: 96,9 % · Erwartet: 2,5 Erfolge · Patzer: < 0,1 % · "
+              "Nur Poolerfolge: 3,1 %");
+    EXPECT_EQ(StandardRollOddsText(5, 3, 0, 0).find(
+                  "Mindestens ein Erfolg: 70,4 % · Erwartet: 1,0 Erfolg · "),
+              0u);
     EXPECT_EQ(PercentText(0.99999), "> 99,9 %");
     EXPECT_EQ(PercentText(1.0), "100,0 %");
     EXPECT_EQ(PercentText(0.0), "0,0 %");
+}
+
+TEST(Odds, SummaryAndTailAgreeWithTheWholeDistribution) {
+    for (const auto& [mw, w6, pool] :
+         {std::tuple{4, 5, 2}, {7, 12, 0}, {3, 300, 200}, {5, 32767, 32767}, {13, 40, 10}}) {
+        const RollOdds odds =
+            StandardRollOdds(static_cast<std::int16_t>(mw), static_cast<std::int16_t>(w6),
+                             static_cast<std::int16_t>(pool), 1);
+        for (int k : {0, 1, 3, (w6 + pool) / 3, w6 + pool}) {
+            EXPECT_NEAR(SuccessesAtLeast(static_cast<std::int16_t>(mw), w6 + pool, k),
+                        AtLeast(odds, k), 1e-9)
+                << mw << " " << w6 << " " << pool << " " << k;
+        }
+        if (w6 + pool > 100) {
+            continue;  // near 0 and 100 % both read "< 0,1 %" or "> 99,9 %"
+        }
+        const std::string text =
+            StandardRollOddsText(static_cast<std::int16_t>(mw), static_cast<std::int16_t>(w6),
+                                 static_cast<std::int16_t>(pool), 1);
+        EXPECT_NE(text.find("Patzer: " + PercentText(odds.patzer)), std::string::npos) << text;
+        EXPECT_NE(text.find("Mindestens ein Erfolg: " + PercentText(AtLeast(odds, 1))),
+                  std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace
