@@ -34,6 +34,8 @@ QGroupBox* AddFrame(QWidget* parent, const char* name, const QString& caption, Q
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(place);
+    // A screen reader would otherwise read a nested frame by its parent's title.
+    frame->setAccessibleName(caption);
     return frame;
 }
 
@@ -269,7 +271,6 @@ void MainWindow::buildEntryGroup(QWidget* parent, Field field, const char* frame
     text->setGeometry(88, 24, 25, 19);
     text->setAlignment(Qt::AlignCenter);
     text->setAccessibleName(FromEngine(info.frameCaption));
-    frame->setAccessibleName(FromEngine(info.frameCaption));
     text->setText(FromEngine(table_.fields.Text(field)));
     // Limits typing only: the quick buttons may write longer numbers.
     text->setValidator(new TypingLimit(info.typingLimit, text));

@@ -615,6 +615,8 @@ void TestMainWindow::controlsHaveAccessibleNames() {
                  {"frmAddMW", "MW"},
                  {"Frame1", "Seiten"},
                  {"Anzahl", "Anzahl"},
+                 {"frmQuickChange", "Shadowrun"},
+                 {"frmOtherDice", "Sonstige"},
                  {"lblSuccessTotal", "Erfolge gesamt"},
                  {"lblOnesTotal", "Einsen gesamt"},
                  {"lblResultsTotal", "Ergebnisse gesamt"},

@@ -15,6 +15,8 @@
 
 #include "dice/wuerfel.h"
 #include "ui/aboutwindow.h"
+#include "ui/historywindow.h"
+#include "ui/statswindow.h"
 #include "ui/enginetext.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
@@ -86,5 +88,18 @@ int main(int argc, char* argv[]) {
     main->optionsWindow()->close();
     main->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
     Save(main->aboutWindow(), out, QStringLiteral("about"));
+    main->aboutWindow()->close();
+
+    // A few more rolls for the history: a Karma roll, initiative, a free roll.
+    main->findChild<QPushButton*>(QStringLiteral("cmdRollKarma"))->click();
+    main->findChild<QPushButton*>(QStringLiteral("cmdRollIni"))->click();
+    main->findChild<QLineEdit*>(QStringLiteral("txtAnzW6"))->setText(QStringLiteral("0"));
+    main->findChild<QLineEdit*>(QStringLiteral("txtUDSides"))->setText(QStringLiteral("20"));
+    main->findChild<QLineEdit*>(QStringLiteral("txtUDCount"))->setText(QStringLiteral("3"));
+    main->findChild<QPushButton*>(QStringLiteral("cmdRoll"))->click();
+    main->findChild<QAction*>(QStringLiteral("mnuVerlauf"))->trigger();
+    Save(main->historyWindow(), out, QStringLiteral("history"));
+    main->findChild<QAction*>(QStringLiteral("mnuStatistiken"))->trigger();
+    Save(main->statsWindow(), out, QStringLiteral("stats"));
     return 0;
 }
