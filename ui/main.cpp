@@ -1,12 +1,10 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "ui/buildinfo.h"
 #include "ui/enginetext.h"
 #include "ui/fonts.h"
 #include "ui/program.h"
+#include "ui/qttexts.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -15,13 +13,7 @@ int main(int argc, char* argv[]) {
     // Wayland compositors match the window to the desktop entry, and so to its icon, by this.
     QGuiApplication::setDesktopFileName(QLatin1String(kAppId));
 
-    // The program speaks German, so Qt's own texts do too: the fields' context menus, the
-    // buttons of message boxes.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    LoadGermanQtTexts(app);
     ApplyProgramLook();
 
     Program program(SettingsPlaceFor(ToEngine(QApplication::applicationDirPath())));

@@ -1,10 +1,12 @@
 // Start-up through the splash window, loading the settings, and shutdown.
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QtTest>
 
 #include "ui/aboutwindow.h"
 #include "ui/optionswindow.h"
+#include "ui/qttexts.h"
 #include "ui/splashwindow.h"
 #include "uitest.h"
 
@@ -20,6 +22,7 @@ private slots:
     }
 
     void noSettingsFileSkipsTheSplash();
+    void qtsOwnTextsAreGerman();
     void onlyTheTextOneShowsTheSplash_data();
     void onlyTheTextOneShowsTheSplash();
     void splashClosesOnTypedKeys_data();
@@ -193,6 +196,18 @@ void TestStartup::closingTheMainWindowClosesEveryWindow() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
     }
+}
+
+void TestStartup::qtsOwnTextsAreGerman() {
+    LoadGermanQtTexts(*QCoreApplication::instance());
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList captions;
+    for (QAction* action : menu->actions()) {
+        captions << action->text().section(QLatin1Char('\t'), 0, 0);  // without the shortcut
+    }
+    QVERIFY2(captions.contains(QStringLiteral("&Rückgängig")), qPrintable(captions.join('|')));
+    QVERIFY(!captions.contains(QStringLiteral("&Undo")));
 }
 
 QTEST_MAIN(TestStartup)
