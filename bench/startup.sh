@@ -12,21 +12,15 @@ probe="$build/bench/startup_probe"
 [[ -x "$probe" ]] || { echo "build $probe first" >&2; exit 1; }
 
 if [[ -z "${DISPLAY:-}" ]] && command -v Xvfb >/dev/null; then
-    for display in $(seq 87 140); do
-        [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] || break
-    done
-    Xvfb ":$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb' EXIT
-    export DISPLAY=":$display"
-    sleep 1
+    source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
+    start_xvfb
 elif [[ -z "${DISPLAY:-}" ]]; then
     export QT_QPA_PLATFORM=offscreen
 fi
 
 stats=$(mktemp)
 samples=$(mktemp)
-trap 'rm -f "$stats" "$samples"; [[ -n "${xvfb:-}" ]] && kill $xvfb' EXIT
+trap 'rm -f "$stats" "$samples"; [[ -n "${xvfb_pid:-}" ]] && kill $xvfb_pid' EXIT
 
 one_run() {  # appends "mode wall_us cpu_us peak_kib"
     local mode=$1 start end

@@ -11,17 +11,13 @@ id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
 home="$(getent passwd "$user" | cut -d: -f6)"
 rm -rf "$home/.config/trevask-dice"
 
-for display in $(seq 120 160); do
-    [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] || break
-done
-Xvfb ":$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 
 as_player() {
     runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin:/usr/games \
-        DISPLAY=":$display" LANG=C.UTF-8 "$@"
+        DISPLAY="$DISPLAY" LANG=C.UTF-8 "$@"
 }
 
 # Waits for a visible window of the player's program with that title and gives it the focus.
