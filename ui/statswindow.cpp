@@ -41,7 +41,7 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
         button->setObjectName(QStringLiteral("cmd") + QLatin1String(info.key));
         button->setGeometry(8, y, 113, 21);
         button->setAutoDefault(false);
-        button->setAccessibleName(tr("%1 würfeln").arg(QString::fromUtf8(info.name)));
+        button->setAccessibleName(tr("%1 als W6 übernehmen").arg(QString::fromUtf8(info.name)));
         auto* field = new QLineEdit(this);
         field->setObjectName(QLatin1String(info.controlName));
         field->setGeometry(128, y + 1, 33, 19);
