@@ -30,8 +30,9 @@ SettingsPlace ChooseSettingsPlace(const std::string& programDir, bool programDir
     return {platform::JoinPath(userDir, kSettingsFileName), beside};
 }
 
-SettingsPlace SettingsPlaceFor(const std::string& programDir) {
-    return ChooseSettingsPlace(programDir, platform::CanCreateFilesIn(programDir),
+SettingsPlace SettingsPlaceFor(const std::string& programDir, const std::string& installedDir) {
+    const bool installed = !installedDir.empty() && programDir == installedDir;
+    return ChooseSettingsPlace(programDir, !installed && platform::CanCreateFilesIn(programDir),
                                platform::UserSettingsDir());
 }
 

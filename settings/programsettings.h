@@ -32,8 +32,11 @@ struct SettingsPlace {
                                                 bool programDirWritable,
                                                 const std::string& userDir);
 
-// The place for this program on this system.
-[[nodiscard]] SettingsPlace SettingsPlaceFor(const std::string& programDir);
+// The place for this program on this system. `installedDir` is where installing puts the
+// program: there its folder never counts as writable, so that root running the installed
+// program does not write into a system folder.
+[[nodiscard]] SettingsPlace SettingsPlaceFor(const std::string& programDir,
+                                             const std::string& installedDir);
 
 // Start-up, first half: fixes where the settings file is and reads "Splash".
 // Returns whether the splash window is to be shown.

@@ -16,7 +16,8 @@ int main(int argc, char* argv[]) {
     LoadGermanQtTexts(app);
     ApplyProgramLook();
 
-    Program program(SettingsPlaceFor(ToEngine(QApplication::applicationDirPath())));
+    Program program(
+        SettingsPlaceFor(ToEngine(QApplication::applicationDirPath()), kInstalledProgramDir));
     program.start();
     return QApplication::exec();
 }

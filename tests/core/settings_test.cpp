@@ -179,6 +179,16 @@ TEST(SettingsPlace, BesideTheProgramOnlyWhereItsFolderIsWritable) {
     }
 }
 
+TEST(SettingsPlace, InstalledProgramUsesTheUserFolderEvenWhereItsFolderIsWritable) {
+    TempDir dir;  // writable, as /usr/games is for root
+    const SettingsPlace installed = SettingsPlaceFor(dir.Path(), dir.Path());
+    EXPECT_EQ(installed.file, platform::JoinPath(platform::UserSettingsDir(), kSettingsFileName));
+    EXPECT_EQ(installed.defaults, platform::JoinPath(dir.Path(), kSettingsFileName));
+    const SettingsPlace portable = SettingsPlaceFor(dir.Path(), "/usr/games");
+    EXPECT_EQ(portable.file, platform::JoinPath(dir.Path(), kSettingsFileName));
+    EXPECT_EQ(portable.defaults, "");
+}
+
 #ifndef _WIN32
 TEST(SettingsPlace, UserFolderFollowsTheBaseDirectoryRules) {
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
