@@ -114,9 +114,9 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
       writer_(writer),
       // The panel is painted in its present state (a cleared one, say) before the box shows.
       table_(settings, DecimalSeparator(),
-             [this](const std::string& text, const std::string& title) {
+             [this, show = MessageBoxSink()](const std::string& text, const std::string& title) {
                  copyOut();
-                 ShowMessage(FromEngine(text), FromEngine(title));
+                 show(text, title);
              }) {
     setObjectName(QStringLiteral("frmMain"));
     table_.SetClock(

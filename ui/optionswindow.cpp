@@ -51,11 +51,7 @@ QLineEdit* AddValue(QWidget* frame, InitiativeValue which, int labelX, int field
 
 OptionsWindow::OptionsWindow(ProgramSettings& settings, SettingsWriter& writer,
                              bool dividedViewInFront, QWidget* parent)
-    : QDialog(parent),
-      table_(settings, writer, DecimalSeparator(),
-             [](const std::string& text, const std::string& title) {
-                 ShowMessage(FromEngine(text), FromEngine(title));
-             }) {
+    : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Einstellungen"));
     setAttribute(Qt::WA_DeleteOnClose);

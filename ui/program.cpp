@@ -2,17 +2,13 @@
 
 #include <utility>
 
-#include "ui/enginetext.h"
 #include "ui/mainwindow.h"
 #include "ui/placement.h"
 #include "ui/showmessage.h"
 #include "ui/splashwindow.h"
 
 Program::Program(SettingsPlace place)
-    : place_(std::move(place)),
-      writer_(settings_, [](const std::string& text, const std::string& title) {
-          ShowMessage(FromEngine(text), FromEngine(title));
-      }) {}
+    : place_(std::move(place)), writer_(settings_, MessageBoxSink()) {}
 
 Program::~Program() {
     if (splash_ != nullptr) {

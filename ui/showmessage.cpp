@@ -23,6 +23,12 @@ void ShowMessage(const QString& text, const QString& title) {
     box.exec();
 }
 
+MessageSink MessageBoxSink() {
+    return [](const std::string& text, const std::string& title) {
+        ShowMessage(QString::fromStdString(text), QString::fromStdString(title));
+    };
+}
+
 ScopedMessageHandler::ScopedMessageHandler(Handler handler)
     : previous_(std::exchange(CurrentHandler(), std::move(handler))) {}
 

@@ -5,7 +5,12 @@
 #include <QString>
 #include <functional>
 
+#include "text/messages.h"
+
 void ShowMessage(const QString& text, const QString& title);
+
+// The core's messages, shown the same way: what the tables get as their MessageSink.
+[[nodiscard]] MessageSink MessageBoxSink();
 
 // While it lives, messages go to `handler` instead of a box, so tests can read them.
 class ScopedMessageHandler {

@@ -18,11 +18,7 @@ constexpr const char* kCaptions[kAttributeCount] = {
 }  // namespace
 
 StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
-    : QDialog(parent),
-      table_(settings, writer, DecimalSeparator(),
-             [](const std::string& text, const std::string& title) {
-                 ShowMessage(FromEngine(text), FromEngine(title));
-             }) {
+    : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
     setAttribute(Qt::WA_DeleteOnClose);
