@@ -3,7 +3,11 @@
 //
 //   startup_probe program|bare|bare-label
 //                                  start-up only; "bare-label" is the bare window with one
-//                                  text label, so that it starts the font system too
+//                                  text label, so that it starts the font system too. Prints
+//                                  "first-paint WALL_US CPU_US PEAK_KIB" when the window has
+//                                  been painted: the wall time since TREVASK_LAUNCH_US (the
+//                                  launcher's clock in microseconds, set just before the
+//                                  start), and this process's CPU time and peak memory so far
 //   startup_probe roll N           after start-up, N Roll clicks of the largest rolls in both
 //                                  views and of 999 free-roll dice, each timed until the
 //                                  result panel has been painted; prints the median and the
@@ -16,10 +20,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "ui/enginetext.h"
 #include "ui/fonts.h"
@@ -87,6 +94,20 @@ void TimeLargestRolls(MainWindow* main, int rolls) {
     TimeRolls(main, "999 free-roll dice, divided view    ", rolls);
 }
 
+// What the window cost up to now; the launcher's clock and ours are the same system clock.
+void PrintFirstPaint() {
+    const long long now = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    const char* launch = std::getenv("TREVASK_LAUNCH_US");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto micros = [](timeval t) { return t.tv_sec * 1000000LL + t.tv_usec; };
+    std::printf("first-paint %lld %lld %ld\n", launch != nullptr ? now - std::atoll(launch) : 0LL,
+                micros(usage.ru_utime) + micros(usage.ru_stime), usage.ru_maxrss);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,6 +135,7 @@ int main(int argc, char* argv[]) {
         window = program->mainWindow();
     }
     PaintWatch watch(window, [&] {
+        PrintFirstPaint();
         if (mode == QLatin1String("roll")) {
             TimeLargestRolls(program->mainWindow(), rolls);
         }
