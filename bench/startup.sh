@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Start-up to the first painted main window, and peak memory, against a bare Qt Widgets window
-# of the same size painted once, and against that window with one text label (which starts the
-# font system, as any window with text must); then the time from a Roll click to the painted
-# panel for the largest rolls. Runs alternate (bare, label, program, bare, ...) so that a busy
-# machine weighs on all alike; medians of wall time, CPU time and peak memory, each taken at
-# the first paint (what quitting costs afterwards is not start-up).
+# Start-up to the first painted main window, and peak memory, against three references: a bare
+# Qt Widgets window of the same size painted once; that window with one text label (which
+# starts the font system, as any window with text must); and a window with the kinds and
+# numbers of plain Qt widgets Trevask Dice shows, built with none of its code. Then the time
+# from a Roll click to the painted panel for the largest rolls. Runs alternate (bare, label,
+# plain, program, bare, ...) so that a busy machine weighs on all alike; medians of wall time,
+# CPU time and peak memory, each taken at the first paint (quitting afterwards is not start-up).
 #   bash bench/startup.sh [build-dir] [runs]
 # Runs under Xvfb when it is installed (a real X server, on a free display), else offscreen.
 set -euo pipefail
@@ -29,7 +30,7 @@ one_run() {  # appends "mode wall_us cpu_us peak_kib"
         awk -v m="$mode" '$1 == "first-paint" { print m, $2, $3, $4 }' >>"$samples"
 }
 
-modes=(bare bare-label program)
+modes=(bare bare-label plain-widgets program)
 for mode in "${modes[@]}"; do "$probe" "$mode" >/dev/null 2>&1; done  # warm the caches once
 for ((i = 0; i < runs; i++)); do
     for mode in "${modes[@]}"; do one_run "$mode"; done
@@ -55,8 +56,10 @@ ratio() {  # caption mode base
 }
 row "bare window" bare
 row "bare window with a label" bare-label
+row "plain Qt widgets" plain-widgets
 row "Trevask Dice" program
 ratio "Trevask Dice / bare" program bare
 ratio "Trevask Dice / with label" program bare-label
+ratio "Trevask Dice / plain" program plain-widgets
 ratio "label / bare" bare-label bare
 "$probe" roll 100 2>/dev/null | grep -v '^first-paint'

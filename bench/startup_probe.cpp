@@ -1,9 +1,11 @@
 // Starts either Trevask Dice (splash off) or a bare Qt Widgets window of the same size, and
 // quits as soon as the window has been painted once. bench/startup.sh times many runs of both.
 //
-//   startup_probe program|bare|bare-label
+//   startup_probe program|bare|bare-label|plain-widgets
 //                                  start-up only; "bare-label" is the bare window with one
-//                                  text label, so that it starts the font system too. Prints
+//                                  text label, so that it starts the font system too;
+//                                  "plain-widgets" is a main window with the kinds and numbers
+//                                  of Qt widgets Trevask Dice shows, and none of its code. Prints
 //                                  "first-paint WALL_US CPU_US PEAK_KIB" when the window has
 //                                  been painted: the wall time since TREVASK_LAUNCH_US (the
 //                                  launcher's clock in microseconds, set just before the
@@ -14,8 +16,11 @@
 //                                  slowest in milliseconds
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -108,6 +113,49 @@ void PrintFirstPaint() {
     std::fflush(stdout);
 }
 
+// What Qt itself costs for the visible controls of the main window: a menu bar with three menus,
+// the result frame, and five entry frames of a field and six buttons each, with the program's
+// font and size, built and painted by plain Qt.
+std::unique_ptr<QMainWindow> PlainWidgetsWindow() {
+    auto window = std::make_unique<QMainWindow>();
+    auto* client = new QWidget(window.get());
+    client->setFixedSize(313, 368);
+    window->setCentralWidget(client);
+    for (const char* title : {"&Allgemein", "&Würfel", "&Hilfe"}) {
+        QMenu* menu = window->menuBar()->addMenu(QString::fromUtf8(title));
+        for (int item = 0; item < 10; ++item) {
+            menu->addAction(QStringLiteral("Eintrag %1").arg(item))->setShortcut(Qt::Key_F1 + item);
+        }
+    }
+    auto* results = new QGroupBox(QStringLiteral("Ergebnis"), client);
+    results->setGeometry(8, 8, 297, 113);
+    for (int column = 0; column < 3; ++column) {
+        (new QLabel(QStringLiteral("Erfolge"), results))->setGeometry(8 + 80 * column, 16, 40, 17);
+    }
+    auto* list = new QLabel(QStringLiteral("16, 10, 9, 5, 3, 2, 2, 1, 1, 1"), results);
+    list->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    list->setGeometry(8, 56, 281, 49);
+    auto* rollTypes = new QGroupBox(QStringLiteral("Würfelvarianten"), client);
+    rollTypes->setGeometry(8, 128, 297, 233);
+    QGroupBox* families[] = {new QGroupBox(QStringLiteral("Shadowrun"), rollTypes),
+                             new QGroupBox(QStringLiteral("Sonstige"), rollTypes)};
+    families[0]->setGeometry(8, 16, 137, 209);
+    families[1]->setGeometry(152, 16, 137, 145);
+    for (int entry = 0; entry < 5; ++entry) {
+        auto* frame = new QGroupBox(QStringLiteral("Pool"), families[entry / 3]);
+        frame->setGeometry(8, 16 + 64 * (entry % 3), 121, 57);
+        (new QLineEdit(QStringLiteral("0"), frame))->setGeometry(88, 24, 25, 19);
+        for (int index = 0; index < 6; ++index) {
+            (new QPushButton(QStringLiteral("+%1").arg(index), frame))
+                ->setGeometry(8 + 24 * (index % 3), 16 + 16 * (index / 3), 25, 17);
+        }
+    }
+    (new QPushButton(QStringLiteral("Würfeln"), rollTypes))->setGeometry(152, 168, 137, 33);
+    (new QPushButton(QStringLiteral("Initiative"), rollTypes))->setGeometry(152, 208, 65, 17);
+    (new QPushButton(QStringLiteral("Karma"), rollTypes))->setGeometry(224, 208, 65, 17);
+    return window;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -119,7 +167,12 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<Program> program;
     std::unique_ptr<QWidget> bare;
     QWidget* window = nullptr;
-    if (mode.startsWith(QLatin1String("bare"))) {
+    if (mode == QLatin1String("plain-widgets")) {
+        ApplyProgramLook();
+        bare = PlainWidgetsWindow();
+        bare->show();
+        window = bare.get();
+    } else if (mode.startsWith(QLatin1String("bare"))) {
         bare = std::make_unique<QWidget>();
         bare->setFixedSize(313, 390);
         if (mode == QLatin1String("bare-label")) {
