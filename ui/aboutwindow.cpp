@@ -10,6 +10,7 @@
 #include "ui/buildinfo.h"
 #include "ui/fonts.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 #include "ui/weblink.h"
 
 namespace {
@@ -72,8 +73,7 @@ private:
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(kFixedDialogFlags);
     const QString title = QLatin1String(kProgramTitle);
     setWindowTitle(tr("About %1").arg(title));
     // Not centred: the window opens at a fixed place on the screen.

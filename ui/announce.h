@@ -4,7 +4,8 @@
 // accessible description becomes the text, and an alert event asks for it to be spoken.
 
 #include <QString>
-#include <functional>
+
+#include "ui/scopedhandler.h"
 
 class QWidget;
 
@@ -12,14 +13,5 @@ void Announce(QWidget* source, const QString& text);
 
 // While it lives, announcements go to `handler` as well, so tests can read them: the
 // offscreen platform has no accessibility bridge that would pass the events on.
-class ScopedAnnouncementHandler {
-public:
-    using Handler = std::function<void(QWidget* source, const QString& text)>;
-    explicit ScopedAnnouncementHandler(Handler handler);
-    ~ScopedAnnouncementHandler();
-    ScopedAnnouncementHandler(const ScopedAnnouncementHandler&) = delete;
-    ScopedAnnouncementHandler& operator=(const ScopedAnnouncementHandler&) = delete;
-
-private:
-    Handler previous_;
-};
+using ScopedAnnouncementHandler =
+    ScopedHandler<struct AnnouncementTag, void(QWidget* source, const QString& text)>;

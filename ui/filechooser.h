@@ -3,7 +3,8 @@
 // Asks the player where to save a file: the system's file dialog, or what a test says instead.
 
 #include <QString>
-#include <functional>
+
+#include "ui/scopedhandler.h"
 
 class QWidget;
 
@@ -12,14 +13,4 @@ class QWidget;
                                      const QString& suggested, const QString& filter);
 
 // While it lives, ChooseSaveFile answers with `handler` instead of a dialog.
-class ScopedFileChooser {
-public:
-    using Handler = std::function<QString()>;
-    explicit ScopedFileChooser(Handler handler);
-    ~ScopedFileChooser();
-    ScopedFileChooser(const ScopedFileChooser&) = delete;
-    ScopedFileChooser& operator=(const ScopedFileChooser&) = delete;
-
-private:
-    Handler previous_;
-};
+using ScopedFileChooser = ScopedHandler<struct FileChooserTag, QString()>;

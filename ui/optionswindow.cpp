@@ -55,8 +55,7 @@ OptionsWindow::OptionsWindow(ProgramSettings& settings, SettingsWriter& writer,
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Einstellungen"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(kFixedDialogFlags);
     setFixedSize(209, 167);
 
     auto* frmSettings = new QGroupBox(tr("Settings"), this);

@@ -2,19 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <utility>
-
-namespace {
-
-ScopedMessageHandler::Handler& CurrentHandler() {
-    static ScopedMessageHandler::Handler handler;
-    return handler;
-}
-
-}  // namespace
 
 void ShowMessage(const QString& text, const QString& title) {
-    if (const auto& handler = CurrentHandler()) {
+    if (const auto& handler = ScopedMessageHandler::Current()) {
         handler(text, title);
         return;
     }
@@ -27,11 +17,4 @@ MessageSink MessageBoxSink() {
     return [](const std::string& text, const std::string& title) {
         ShowMessage(QString::fromStdString(text), QString::fromStdString(title));
     };
-}
-
-ScopedMessageHandler::ScopedMessageHandler(Handler handler)
-    : previous_(std::exchange(CurrentHandler(), std::move(handler))) {}
-
-ScopedMessageHandler::~ScopedMessageHandler() {
-    CurrentHandler() = std::move(previous_);
 }

@@ -3,9 +3,8 @@
 // The program's only way of telling the user something: a modal box with one OK button.
 
 #include <QString>
-#include <functional>
-
 #include "text/messages.h"
+#include "ui/scopedhandler.h"
 
 void ShowMessage(const QString& text, const QString& title);
 
@@ -13,14 +12,5 @@ void ShowMessage(const QString& text, const QString& title);
 [[nodiscard]] MessageSink MessageBoxSink();
 
 // While it lives, messages go to `handler` instead of a box, so tests can read them.
-class ScopedMessageHandler {
-public:
-    using Handler = std::function<void(const QString& text, const QString& title)>;
-    explicit ScopedMessageHandler(Handler handler);
-    ~ScopedMessageHandler();
-    ScopedMessageHandler(const ScopedMessageHandler&) = delete;
-    ScopedMessageHandler& operator=(const ScopedMessageHandler&) = delete;
-
-private:
-    Handler previous_;
-};
+using ScopedMessageHandler =
+    ScopedHandler<struct MessageBoxTag, void(const QString& text, const QString& title)>;
