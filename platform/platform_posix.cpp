@@ -83,6 +83,18 @@ std::string ResolvedPath(const std::string& path) {
     return path;
 }
 
+// Ends a write: the bytes reach the disk and the file is closed. The first failure, the one
+// passed in included, is the one told.
+Failure SyncAndClose(Descriptor& fd, Failure failure) {
+    if (failure == Failure::None && ::fsync(fd.get()) != 0) {
+        failure = FailureOf(errno);
+    }
+    if (!fd.Close() && failure == Failure::None) {
+        failure = FailureOf(errno);
+    }
+    return failure;
+}
+
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);  // reading the mask means setting it; one thread only
     ::umask(mask);
@@ -111,13 +123,7 @@ Failure RewriteInPlace(const std::string& path, std::string_view bytes, off_t ol
     if (failure == Failure::None && ::ftruncate(fd.get(), newSize) != 0) {
         failure = FailureOf(errno);
     }
-    if (failure == Failure::None && ::fsync(fd.get()) != 0) {
-        failure = FailureOf(errno);
-    }
-    if (!fd.Close() && failure == Failure::None) {
-        failure = FailureOf(errno);
-    }
-    return failure;
+    return SyncAndClose(fd, failure);
 }
 
 }  // namespace
@@ -274,12 +280,7 @@ Failure ReplaceContent(const std::string& file, std::string_view bytes) {
     if (failure == Failure::None && ::fchmod(fd.get(), mode) != 0) {
         failure = FailureOf(errno);
     }
-    if (failure == Failure::None && ::fsync(fd.get()) != 0) {
-        failure = FailureOf(errno);
-    }
-    if (!fd.Close() && failure == Failure::None) {
-        failure = FailureOf(errno);
-    }
+    failure = SyncAndClose(fd, failure);
     if (failure != Failure::None) {
         return discard(failure);
     }
