@@ -37,6 +37,8 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
 
     tmrSplash_ = new QTimer(this);
     tmrSplash_->setInterval(1000);
+    // A coarse timer may tick up to 5 % early, which would cut the three seconds short.
+    tmrSplash_->setTimerType(Qt::PreciseTimer);
     connect(tmrSplash_, &QTimer::timeout, this, &SplashWindow::tmrSplashTimer);
     splashTicks_ = 0;
     tmrSplash_->start();

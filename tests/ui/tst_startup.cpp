@@ -132,11 +132,13 @@ void TestStartup::splashClosesOnAClickOnThePicture() {
 }
 
 void TestStartup::splashClosesOnTheThirdTick() {
+    // From before the start: the splash's timer runs from its creation, and showing the window
+    // may take a while on a busy machine.
+    QElapsedTimer clock;
+    clock.start();
     startWith("[Settings]\nSplash=1\n");
     QPointer<SplashWindow> splash = program_->splashWindow();
     QVERIFY(splash != nullptr);
-    QElapsedTimer clock;
-    clock.start();
     QTest::qWait(2500);
     QVERIFY(splash != nullptr);  // still there after two ticks
     QVERIFY(splash->splashTicks() >= 1 && splash->splashTicks() <= 2);
