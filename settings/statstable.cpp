@@ -51,7 +51,7 @@ bool StatsTable::Accepted(const std::string& text, int& value) const {
 void StatsTable::Load() {
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
         int value = 0;
-        if (!Accepted(ReadStoredSetting(settings_, kSection, kAttributes[i].key), value)) {
+        if (!Accepted(writer_.Stored(kSection, kAttributes[i].key), value)) {
             value = 0;
         }
         values_[i] = value;

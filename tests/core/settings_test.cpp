@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +39,9 @@ protected:
                          [this](const std::string& text, const std::string& title) {
                              messages.emplace_back(text, title);
                          }};
+
+    // The writer works beside the caller; what it stores is looked at once it is done.
+    bool Written() { return writer.WaitUntilWritten(std::chrono::seconds(60)); }
 
     void StartHere() {
         (void)ReadSplashSetting(settings, ChooseSettingsPlace(dir.Path(), true, {}));
@@ -98,6 +102,7 @@ TEST_F(SettingsTest, OptionsStoreEachChangeAtOnce) {
     options.ResultDivideClicked();
     EXPECT_EQ(settings.PatzerOption, 1);
     EXPECT_EQ(settings.SplashOption, 0);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Settings", "Patzer"), "1");
     EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "0");
     EXPECT_EQ(ReadSetting(file, "Settings", "ResultDivide"), "1");
@@ -122,12 +127,14 @@ TEST_F(SettingsTest, InitiativeTextStoresEveryNumberTyped) {
     for (const Step& s : steps) {
         options.txtIni = s.text;
         options.InitiativeChanged(InitiativeValue::Iniwuerfel);
+        ASSERT_TRUE(Written());
         EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), s.stored) << s.text;
         EXPECT_EQ(settings.Iniwuerfel, s.value) << s.text;
     }
     options.txtReaktion = "5";
     options.InitiativeChanged(InitiativeValue::Reaktion);
     EXPECT_EQ(settings.Reaktion, 5);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "5");
 }
 
@@ -235,6 +242,7 @@ TEST_F(SettingsTest, UserFileStartsFromTheAdministratorsDefaults) {
 
     options.chkSplash = false;
     options.SplashClicked();
+    ASSERT_TRUE(Written());
     const std::string userFile = platform::JoinPath(userDir, kSettingsFileName);
     EXPECT_EQ(ReadBytes(userFile), "[Settings]\nSplash=0\nPatzer=1\n[Initiative]\nReaktion=4\n");
     EXPECT_EQ(ReadBytes(defaults), "[Settings]\nSplash=1\nPatzer=1\n[Initiative]\nReaktion=4\n");
@@ -259,10 +267,11 @@ TEST_F(SettingsTest, FailedWriteIsToldOnceAndStillApplies) {
         options.PatzerClicked();
         EXPECT_EQ(settings.PatzerOption, on ? 1 : 0);
     }
+    EXPECT_FALSE(Written());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second, "Einstellungen");
     EXPECT_EQ(messages[0].first, "Die Einstellungen konnten nicht gespeichert werden.\n\n" + file +
-                                     "\nAn ihrer Stelle steht ein Ordner oder ein Gerät.");
+                                     "\nAn ihrer Stelle steht ein Ordner.");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ private slots:
 private:
     StatsWindow* open(const QByteArray& settings = {});
     QString stored(const char* key) const {
+        SettleWrites(*program_);
         return QString::fromStdString(
             ReadSetting(dir_->settingsFile().toStdString(), "Statistiken", key));
     }
