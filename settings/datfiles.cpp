@@ -134,6 +134,13 @@ WriteResult WriteSettings(const std::string& file, const std::vector<SettingChan
                           std::string_view startContent, std::chrono::milliseconds lockWait) {
     // Another program may change the file while we work on it, or another copy may create it;
     // then we start over from its new content, a few times at most.
+    const platform::FileKind folder = platform::KindOf(platform::DirectoryOf(file));
+    if (folder == platform::FileKind::Missing) {
+        return Failed(platform::Failure::FolderNotWritable);
+    }
+    if (folder == platform::FileKind::Plain) {
+        return Failed(platform::Failure::FolderIsFile);
+    }
     for (int attempt = 0;; ++attempt) {
         const auto lock = platform::LockFile(file, lockWait);
         if (!lock) {
