@@ -466,6 +466,7 @@ void MainWindow::mnuEinstellungenClicked() {
     }
     options_ = new OptionsWindow(settings_, writer_, isDividedView(), this);
     connect(options_, &OptionsWindow::resultViewChanged, this, &MainWindow::showView);
+    connect(options_, &OptionsWindow::patzerOptionChanged, this, &MainWindow::showOdds);
     options_->show();
 }
 
@@ -504,14 +505,6 @@ void MainWindow::mnuAboutClicked() {
     }
     about_ = new AboutWindow(this);
     about_->show();
-}
-
-bool MainWindow::event(QEvent* event) {
-    // Back from the Options window, whose Patzer rule changes the odds.
-    if (event->type() == QEvent::WindowActivate && cmdRoll_ != nullptr) {
-        showOdds();
-    }
-    return QMainWindow::event(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

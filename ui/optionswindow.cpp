@@ -143,6 +143,7 @@ void OptionsWindow::chkSplashClicked() {
 
 void OptionsWindow::chkPatzerClicked() {
     run([this] { table_.PatzerClicked(); });
+    emit patzerOptionChanged();
 }
 
 void OptionsWindow::chkResultDivideClicked() {

@@ -25,6 +25,8 @@ public:
 signals:
     // The player switched the result view; the main window brings it to the front.
     void resultViewChanged(bool divided);
+    // The player switched the Patzer rule; the main window's odds follow it.
+    void patzerOptionChanged();
 
 private:
     void run(const std::function<void()>& handler);
