@@ -6,12 +6,12 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 #include "settings/optionstable.h"
 
 class QCheckBox;
 class QLineEdit;
+class WindowBinder;
 
 class OptionsWindow : public QDialog {
     Q_OBJECT
@@ -29,23 +29,14 @@ signals:
     void patzerOptionChanged();
 
 private:
-    void run(const std::function<void()>& handler);
-    void copyIn();
-    void copyOut();
-
     void chkSplashClicked();
     void chkPatzerClicked();
     void chkResultDivideClicked();
-    void txtChanged(QLineEdit* field);
-    void fieldEntered(QLineEdit* field);
-    bool fieldValidate(QLineEdit* field);
-
-    [[nodiscard]] InitiativeValue valueOf(const QLineEdit* field) const;
-    [[nodiscard]] QLineEdit* edit(InitiativeValue which) const;
 
     OptionsTable table_;
     QCheckBox* chkSplash_ = nullptr;
     QCheckBox* chkPatzer_ = nullptr;
     QCheckBox* chkResultDivide_ = nullptr;
     std::array<QLineEdit*, 2> fields_{};
+    WindowBinder* binder_ = nullptr;
 };
