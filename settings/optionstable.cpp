@@ -7,8 +7,8 @@
 namespace {
 
 constexpr std::array<InitiativeInfo, 2> kInitiativeInfo = {{
-    {"txtIni", "Iniwürfel", "Iniwuerfel", "Initiativewürfel", &ProgramSettings::Iniwuerfel},
-    {"txtReaktion", "Reaktion", "Reaktion", "Reaktion", &ProgramSettings::Reaktion},
+    {"txtIni", "Iniwürfel", Setting::Iniwuerfel, "Initiativewürfel", &ProgramSettings::Iniwuerfel},
+    {"txtReaktion", "Reaktion", Setting::Reaktion, "Reaktion", &ProgramSettings::Reaktion},
 }};
 
 const char* Flag(bool on) {
@@ -27,6 +27,10 @@ OptionsTable::OptionsTable(ProgramSettings& settings, SettingsWriter& writer, ch
       writer_(writer),
       decimalSeparator_(decimalSeparator),
       showMessage_(std::move(showMessage)) {}
+
+void OptionsTable::Store(Setting setting, std::string_view value) {
+    writer_.Write(KeyOf(setting).section, KeyOf(setting).key, value);
+}
 
 std::string& OptionsTable::Text(InitiativeValue which) {
     return which == InitiativeValue::Iniwuerfel ? txtIni : txtReaktion;
@@ -53,16 +57,16 @@ void OptionsTable::Load(bool dividedViewInFront) {
 
 void OptionsTable::SplashClicked() {
     settings_.SplashOption = chkSplash ? 1 : 0;
-    writer_.Write("Settings", "Splash", Flag(chkSplash));
+    Store(Setting::Splash, Flag(chkSplash));
 }
 
 void OptionsTable::PatzerClicked() {
     settings_.PatzerOption = chkPatzer ? 1 : 0;
-    writer_.Write("Settings", "Patzer", Flag(chkPatzer));
+    Store(Setting::Patzer, Flag(chkPatzer));
 }
 
 void OptionsTable::ResultDivideClicked() {
-    writer_.Write("Settings", "ResultDivide", Flag(chkResultDivide));
+    Store(Setting::ResultDivide, Flag(chkResultDivide));
 }
 
 void OptionsTable::InitiativeChanged(InitiativeValue which) {
@@ -71,7 +75,7 @@ void OptionsTable::InitiativeChanged(InitiativeValue which) {
         return;
     }
     if (const auto number = ReadFieldNumber(text, decimalSeparator_)) {
-        writer_.Write("Initiative", InfoOf(which).key, text);
+        Store(InfoOf(which).setting, text);
         settings_.*InfoOf(which).value = number->rounded;
     }
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
@@ -21,7 +22,7 @@ inline constexpr std::array<InitiativeValue, 2> kInitiativeValues = {InitiativeV
 struct InitiativeInfo {
     const char* controlName;
     const char* caption;
-    const char* key;  // in the section "Initiative"
+    Setting setting;
     const char* validationTitle;
     std::int16_t ProgramSettings::*value;
 };
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] bool ValidateField(InitiativeValue which);
 
 private:
+    void Store(Setting setting, std::string_view value);
+
     ProgramSettings& settings_;
     SettingsWriter& writer_;
     char decimalSeparator_;
