@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
@@ -51,7 +53,9 @@ QLineEdit* AddValue(QWidget* frame, InitiativeValue which, int labelX, int field
 
 OptionsWindow::OptionsWindow(ProgramSettings& settings, SettingsWriter& writer,
                              bool dividedViewInFront, QWidget* parent)
-    : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
+    : QDialog(parent),
+      settings_(settings),
+      table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(tr("Einstellungen"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -111,9 +115,22 @@ QLineEdit* OptionsWindow::edit(InitiativeValue which) const {
 }
 
 void OptionsWindow::run(const std::function<void()>& handler) {
+    const auto initiative = std::make_pair(settings_.Iniwuerfel, settings_.Reaktion);
     copyIn();
     handler();
     copyOut();
+    if (initiative != std::make_pair(settings_.Iniwuerfel, settings_.Reaktion)) {
+        // The signal comes back here through the main window; this window's fields are
+        // as the player left them, a refused text included.
+        const QScopedValueRollback<bool> own(tellingInitiative_, true);
+        emit initiativeChanged();
+    }
+}
+
+void OptionsWindow::showInitiative() {
+    if (!tellingInitiative_) {
+        run([this] { table_.ShowInitiative(); });
+    }
 }
 
 void OptionsWindow::copyIn() {

@@ -22,9 +22,14 @@ public:
     OptionsWindow(ProgramSettings& settings, SettingsWriter& writer, bool dividedViewInFront,
                   QWidget* parent);
 
+    // Another window changed Reaktion or Iniwuerfel: the fields show it.
+    void showInitiative();
+
 signals:
     // The player switched the result view; the main window brings it to the front.
     void resultViewChanged(bool divided);
+    // Reaktion or Iniwuerfel took another value here.
+    void initiativeChanged();
 
 private:
     void run(const std::function<void()>& handler);
@@ -41,6 +46,8 @@ private:
     [[nodiscard]] InitiativeValue valueOf(const QLineEdit* field) const;
     [[nodiscard]] QLineEdit* edit(InitiativeValue which) const;
 
+    const ProgramSettings& settings_;
+    bool tellingInitiative_ = false;
     OptionsTable table_;
     QCheckBox* chkSplash_ = nullptr;
     QCheckBox* chkPatzer_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <utility>
 
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
@@ -17,8 +19,10 @@ constexpr const char* kCaptions[kAttributeCount] = {
 
 }  // namespace
 
-StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
-    : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
+StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -41,7 +45,10 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
         field->setObjectName(QLatin1String(info.controlName));
         field->setGeometry(128, y + 1, 33, 19);
         field->setAlignment(Qt::AlignCenter);
-        field->setMaxLength(2);
+        // The initiative values take what Einstellungen takes; the attributes two digits.
+        if (!info.initiative) {
+            field->setMaxLength(2);
+        }
         field->setAccessibleName(QString::fromUtf8(info.name));
         fields_[i] = field;
         guard->addField(field);
@@ -75,9 +82,22 @@ std::size_t StatsWindow::indexOf(const QLineEdit* field) const {
 }
 
 void StatsWindow::run(const std::function<void()>& handler) {
+    const auto initiative = std::make_pair(settings_.Iniwuerfel, settings_.Reaktion);
     copyIn();
     handler();
     copyOut();
+    if (initiative != std::make_pair(settings_.Iniwuerfel, settings_.Reaktion)) {
+        // The signal comes back here through the main window; this window's fields are
+        // as the player left them, a refused text included.
+        const QScopedValueRollback<bool> own(tellingInitiative_, true);
+        emit initiativeChanged();
+    }
+}
+
+void StatsWindow::showInitiative() {
+    if (!tellingInitiative_) {
+        run([this] { table_.ShowInitiative(); });
+    }
 }
 
 void StatsWindow::copyIn() {

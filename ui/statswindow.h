@@ -16,11 +16,16 @@ class StatsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent);
+    StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent);
+
+    // Another window changed Reaktion or Iniwuerfel: the fields show it.
+    void showInitiative();
 
 signals:
     // The player chose an attribute: its value goes into the W6 field.
     void attributeChosen(int value);
+    // Reaktion or Iniwuerfel took another value here.
+    void initiativeChanged();
 
 private:
     void run(const std::function<void()>& handler);
@@ -33,6 +38,8 @@ private:
     bool fieldValidate(QLineEdit* field);
     [[nodiscard]] std::size_t indexOf(const QLineEdit* field) const;
 
+    const ProgramSettings& settings_;
+    bool tellingInitiative_ = false;
     StatsTable table_;
     std::array<QLineEdit*, kAttributeCount> fields_{};
 };
