@@ -6,12 +6,13 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 #include "settings/optionstable.h"
 
+class InitiativeNews;
 class QCheckBox;
 class QLineEdit;
+class WindowBinder;
 
 class OptionsWindow : public QDialog {
     Q_OBJECT
@@ -28,29 +29,21 @@ public:
 signals:
     // The player switched the result view; the main window brings it to the front.
     void resultViewChanged(bool divided);
+    // The player switched the Patzer rule; the main window's odds follow it.
+    void patzerOptionChanged();
     // Reaktion or Iniwuerfel took another value here.
     void initiativeChanged();
 
 private:
-    void run(const std::function<void()>& handler);
-    void copyIn();
-    void copyOut();
-
     void chkSplashClicked();
     void chkPatzerClicked();
     void chkResultDivideClicked();
-    void txtChanged(QLineEdit* field);
-    void fieldEntered(QLineEdit* field);
-    bool fieldValidate(QLineEdit* field);
 
-    [[nodiscard]] InitiativeValue valueOf(const QLineEdit* field) const;
-    [[nodiscard]] QLineEdit* edit(InitiativeValue which) const;
-
-    const ProgramSettings& settings_;
-    bool tellingInitiative_ = false;
     OptionsTable table_;
     QCheckBox* chkSplash_ = nullptr;
     QCheckBox* chkPatzer_ = nullptr;
     QCheckBox* chkResultDivide_ = nullptr;
     std::array<QLineEdit*, 2> fields_{};
+    WindowBinder* binder_ = nullptr;
+    InitiativeNews* initiativeNews_ = nullptr;
 };

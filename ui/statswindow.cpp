@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
-#include <utility>
 
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
+#include "ui/initiativenews.h"
 #include "ui/placement.h"
 #include "ui/showmessage.h"
+#include "ui/windowbinder.h"
 
 namespace {
 
@@ -20,9 +20,7 @@ constexpr const char* kCaptions[kAttributeCount] = {
 }  // namespace
 
 StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
-    : QDialog(parent),
-      settings_(settings),
-      table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
+    : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -30,8 +28,10 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
     constexpr int kRow = 24;
     setFixedSize(169, 8 + static_cast<int>(kAttributeCount) * kRow + 33);
 
-    auto* guard = new FieldGuard(this, [this](QLineEdit* field) { return fieldValidate(field); });
-    connect(guard, &FieldGuard::entered, this, &StatsWindow::fieldEntered);
+    binder_ = new WindowBinder(this);
+    initiativeNews_ = new InitiativeNews(settings, this);
+    binder_->onCopyOut([this] { initiativeNews_->check(); });
+    connect(initiativeNews_, &InitiativeNews::changed, this, &StatsWindow::initiativeChanged);
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
         const AttributeInfo& info = AttributeOf(i);
@@ -50,10 +50,10 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
             field->setMaxLength(2);
         }
         field->setAccessibleName(QString::fromUtf8(info.name));
-        fields_[i] = field;
-        guard->addField(field);
+        binder_->bindText(field, table_.texts[i]);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdAttributeClicked(i); });
-        connect(field, &QLineEdit::textEdited, this, [this, i] { txtChanged(i); });
+        connect(field, &QLineEdit::textEdited, this,
+                [this, i] { binder_->run([this, i] { table_.ValueChanged(i); }); });
         for (QWidget* next : {static_cast<QWidget*>(button), static_cast<QWidget*>(field)}) {
             if (previous != nullptr) {
                 setTabOrder(previous, next);
@@ -68,67 +68,16 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     setTabOrder(previous, cmdClose);
 
-    run([this] { table_.Load(); });
+    binder_->guardFields([this](std::size_t index) { table_.FieldEntered(index); },
+                         [this](std::size_t index) { return table_.ValidateField(index); });
+    binder_->run([this] { table_.Load(); });
     CentreOnScreen(this);
 }
 
-std::size_t StatsWindow::indexOf(const QLineEdit* field) const {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i] == field) {
-            return i;
-        }
-    }
-    return 0;
-}
-
-void StatsWindow::run(const std::function<void()>& handler) {
-    const auto initiative = std::make_pair(settings_.Iniwuerfel, settings_.Reaktion);
-    copyIn();
-    handler();
-    copyOut();
-    if (initiative != std::make_pair(settings_.Iniwuerfel, settings_.Reaktion)) {
-        // The signal comes back here through the main window; this window's fields are
-        // as the player left them, a refused text included.
-        const QScopedValueRollback<bool> own(tellingInitiative_, true);
-        emit initiativeChanged();
-    }
-}
-
 void StatsWindow::showInitiative() {
-    if (!tellingInitiative_) {
-        run([this] { table_.ShowInitiative(); });
-    }
-}
-
-void StatsWindow::copyIn() {
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        table_.texts[i] = ToEngine(fields_[i]->text());
-    }
-}
-
-void StatsWindow::copyOut() {
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        const QString text = FromEngine(table_.texts[i]);
-        if (fields_[i]->text() != text) {
-            fields_[i]->setText(text);
-        }
-    }
+    initiativeNews_->hear([this] { binder_->run([this] { table_.ShowInitiative(); }); });
 }
 
 void StatsWindow::cmdAttributeClicked(std::size_t index) {
     emit attributeChosen(table_.Value(index));
-}
-
-void StatsWindow::txtChanged(std::size_t index) {
-    run([this, index] { table_.ValueChanged(index); });
-}
-
-void StatsWindow::fieldEntered(QLineEdit* field) {
-    run([this, field] { table_.FieldEntered(indexOf(field)); });
-}
-
-bool StatsWindow::fieldValidate(QLineEdit* field) {
-    bool accepted = true;
-    run([this, field, &accepted] { accepted = table_.ValidateField(indexOf(field)); });
-    return accepted;
 }

@@ -5,12 +5,11 @@
 // attribute's value to the main window, by a signal, for an attribute test.
 
 #include <QDialog>
-#include <array>
-#include <functional>
 
 #include "settings/statstable.h"
 
-class QLineEdit;
+class InitiativeNews;
+class WindowBinder;
 
 class StatsWindow : public QDialog {
     Q_OBJECT
@@ -28,18 +27,9 @@ signals:
     void initiativeChanged();
 
 private:
-    void run(const std::function<void()>& handler);
-    void copyIn();
-    void copyOut();
-
     void cmdAttributeClicked(std::size_t index);
-    void txtChanged(std::size_t index);
-    void fieldEntered(QLineEdit* field);
-    bool fieldValidate(QLineEdit* field);
-    [[nodiscard]] std::size_t indexOf(const QLineEdit* field) const;
 
-    const ProgramSettings& settings_;
-    bool tellingInitiative_ = false;
     StatsTable table_;
-    std::array<QLineEdit*, kAttributeCount> fields_{};
+    WindowBinder* binder_ = nullptr;
+    InitiativeNews* initiativeNews_ = nullptr;
 };

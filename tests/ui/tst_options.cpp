@@ -26,6 +26,7 @@ private slots:
     void loadWritesOnlyWhatDiffersFromTheInitialState();
     void checkBoxesAreStoredAtOnceAndReadAtRestart();
     void resultDivideSwitchesTheViewAtOnce();
+    void patzerChangesTheOddsAtOnce();
     void typingStoresEveryNumber();
     void enteringEmptiesAndTabRestores();
     void refusesWhatIsNoSixteenBitNumber_data();
@@ -149,6 +150,30 @@ void TestOptions::resultDivideSwitchesTheViewAtOnce() {
     main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
     QVERIFY(main_->optionsWindow() != nullptr);
     QVERIFY(Control<QCheckBox>(main_->optionsWindow(), "chkResultDivide")->isChecked());
+}
+
+void TestOptions::patzerChangesTheOddsAtOnce() {
+    OptionsWindow* options = open();
+    QVERIFY(options != nullptr);
+    // 2 W6 and 2 pool dice: every die a one in 1296, the ones reaching 2 far more often.
+    main_->findChild<QLineEdit*>(QStringLiteral("txtAnzW6"))->setText(QStringLiteral("2"));
+    main_->findChild<QLineEdit*>(QStringLiteral("txtPool"))->setText(QStringLiteral("2"));
+    auto* roll = Control<QPushButton>(main_, "cmdRoll");
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 0,1 %")),
+             qPrintable(roll->toolTip()));
+
+    auto* patzer = Control<QCheckBox>(options, "chkPatzer");
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    // The main window stays behind: the odds follow the rule without it being activated.
+    QCOMPARE(QApplication::activeWindow(), options);
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 13,2 %")),
+             qPrintable(roll->toolTip()));
+    QCOMPARE(roll->accessibleDescription(), roll->toolTip().section(QLatin1Char('\n'), 1));
+
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    QCOMPARE(QApplication::activeWindow(), options);
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 0,1 %")),
+             qPrintable(roll->toolTip()));
 }
 
 void TestOptions::typingStoresEveryNumber() {
