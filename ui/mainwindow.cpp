@@ -100,6 +100,11 @@ private:
     int limit_;
 };
 
+// What the rolls read of the in-memory settings, at the moment they roll.
+RollRules RulesOf(const ProgramSettings& settings) {
+    return {settings.PatzerOption, settings.Iniwuerfel, settings.Reaktion};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
@@ -107,7 +112,7 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
       settings_(settings),
       writer_(writer),
       // The panel is painted in its present state (a cleared one, say) before the box shows.
-      table_(settings, DecimalSeparator(),
+      table_([&settings] { return RulesOf(settings); }, DecimalSeparator(),
              [this, show = MessageBoxSink()](const std::string& text, const std::string& title) {
                  binder_->copyOut();
                  show(text, title);
@@ -231,7 +236,6 @@ void MainWindow::buildRollArea(QWidget* client) {
     cmdRoll_->setIcon(QIcon(LoadPicture(QStringLiteral("roll"), devicePixelRatioF())));
     cmdRoll_->setIconSize({120, 32});
     cmdRoll_->setAccessibleName(tr("Würfeln"));
-    cmdRoll_->setToolTip(tr("Würfeln (Enter)"));
     cmdRoll_->setDefault(true);
     connect(cmdRoll_, &QPushButton::clicked, this, &MainWindow::cmdRollClicked);
 
@@ -350,8 +354,11 @@ void MainWindow::showOdds() {
     // The odds follow the fields as they are typed, so they are read from the widgets.
     const EntryFields shown = shownFields();
     const QString odds = FromEngine(table_.RollOddsText(shown));
-    cmdRoll_->setToolTip(odds.isEmpty() ? tr("Würfeln (Enter)")
-                                        : tr("Würfeln (Enter)") + QLatin1Char('\n') + odds);
+    QString tip = tr("Würfeln (Enter)");
+    if (!odds.isEmpty()) {
+        tip += QLatin1Char('\n') + odds;
+    }
+    cmdRoll_->setToolTip(tip);
     cmdRoll_->setAccessibleDescription(odds);
     const QString karma = FromEngine(table_.KarmaOddsText(shown));
     cmdRollKarma_->setToolTip(karma);
