@@ -2,14 +2,7 @@
 
 #include <utility>
 
-#include "text/fieldnumber.h"
-
 namespace {
-
-constexpr std::array<InitiativeInfo, 2> kInitiativeInfo = {{
-    {"txtIni", "Iniwürfel", Setting::Iniwuerfel, "Initiativewürfel", &ProgramSettings::Iniwuerfel},
-    {"txtReaktion", "Reaktion", Setting::Reaktion, "Reaktion", &ProgramSettings::Reaktion},
-}};
 
 const char* Flag(bool on) {
     return on ? "1" : "0";
@@ -17,20 +10,12 @@ const char* Flag(bool on) {
 
 }  // namespace
 
-const InitiativeInfo& InfoOf(InitiativeValue which) {
-    return kInitiativeInfo[static_cast<std::size_t>(which)];
-}
-
 OptionsTable::OptionsTable(ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
                            MessageSink showMessage)
     : settings_(settings),
       writer_(writer),
-      decimalSeparator_(decimalSeparator),
+      initiative_(settings, writer, decimalSeparator),
       showMessage_(std::move(showMessage)) {}
-
-void OptionsTable::Store(Setting setting, std::string_view value) {
-    writer_.Write(KeyOf(setting).section, KeyOf(setting).key, value);
-}
 
 std::string& OptionsTable::Text(InitiativeValue which) {
     return which == InitiativeValue::Iniwuerfel ? txtIni : txtReaktion;
@@ -47,7 +32,7 @@ void OptionsTable::Load(bool dividedViewInFront) {
         SplashClicked();
     }
     for (InitiativeValue which : kInitiativeValues) {
-        const std::string shown = std::to_string(settings_.*InfoOf(which).value);
+        const std::string shown = initiative_.Shown(which);
         if (Text(which) != shown) {
             Text(which) = shown;
             InitiativeChanged(which);
@@ -57,42 +42,45 @@ void OptionsTable::Load(bool dividedViewInFront) {
 
 void OptionsTable::SplashClicked() {
     settings_.SplashOption = chkSplash ? 1 : 0;
-    Store(Setting::Splash, Flag(chkSplash));
+    writer_.Write(Setting::Splash, Flag(chkSplash));
 }
 
 void OptionsTable::PatzerClicked() {
     settings_.PatzerOption = chkPatzer ? 1 : 0;
-    Store(Setting::Patzer, Flag(chkPatzer));
+    writer_.Write(Setting::Patzer, Flag(chkPatzer));
 }
 
 void OptionsTable::ResultDivideClicked() {
-    Store(Setting::ResultDivide, Flag(chkResultDivide));
+    writer_.Write(Setting::ResultDivide, Flag(chkResultDivide));
 }
 
 void OptionsTable::InitiativeChanged(InitiativeValue which) {
-    const std::string& text = Text(which);
-    if (text.empty()) {
-        return;
-    }
-    if (const auto number = ReadFieldNumber(text, decimalSeparator_)) {
-        Store(InfoOf(which).setting, text);
-        settings_.*InfoOf(which).value = number->rounded;
-    }
+    initiative_.Changed(which, Text(which));
 }
 
 void OptionsTable::FieldEntered(InitiativeValue which) {
     Text(which).clear();
+    initiative_.Entered(which);
 }
 
 bool OptionsTable::ValidateField(InitiativeValue which) {
     std::string& text = Text(which);
     if (text.empty()) {
-        text = std::to_string(settings_.*InfoOf(which).value);
+        text = initiative_.Shown(which);
         return true;
     }
-    if (!ReadFieldNumber(text, decimalSeparator_)) {
+    if (!initiative_.Accepts(text)) {
+        initiative_.Refused(which);
         showMessage_(kNotNumericMessage, InfoOf(which).validationTitle);
         return false;
     }
     return true;
+}
+
+void OptionsTable::ShowInitiative() {
+    for (InitiativeValue which : kInitiativeValues) {
+        if (!initiative_.ShowsValue(which, Text(which))) {
+            Text(which) = initiative_.Shown(which);
+        }
+    }
 }

@@ -5,11 +5,12 @@
 
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
+#include "ui/initiativenews.h"
 #include "ui/placement.h"
 #include "ui/showmessage.h"
 #include "ui/windowbinder.h"
 
-StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
+StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
     : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
@@ -19,6 +20,9 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
     setFixedSize(169, 8 + static_cast<int>(kAttributeCount) * kRow + 33);
 
     binder_ = new WindowBinder(this);
+    initiativeNews_ = new InitiativeNews(settings, this);
+    binder_->onCopyOut([this] { initiativeNews_->check(); });
+    connect(initiativeNews_, &InitiativeNews::changed, this, &StatsWindow::initiativeChanged);
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
         const AttributeInfo& info = AttributeOf(i);
@@ -34,7 +38,10 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
         field->setObjectName(QLatin1String(info.controlName));
         field->setGeometry(128, y + 1, 33, 19);
         field->setAlignment(Qt::AlignCenter);
-        field->setMaxLength(2);
+        // The initiative values take what Einstellungen takes; the attributes two digits.
+        if (!info.initiative) {
+            field->setMaxLength(2);
+        }
         field->setAccessibleName(name);
         binder_->bindText(field, table_.texts[i]);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdAttributeClicked(i); });
@@ -58,6 +65,10 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
                          [this](std::size_t index) { return table_.ValidateField(index); });
     binder_->run([this] { table_.Load(); });
     CentreOnScreen(this);
+}
+
+void StatsWindow::showInitiative() {
+    initiativeNews_->hear([this] { binder_->run([this] { table_.ShowInitiative(); }); });
 }
 
 void StatsWindow::cmdAttributeClicked(std::size_t index) {
