@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dice/odds.h"
+#include "text/counted.h"
 
 const HistoryEntry& RollHistory::Add(HistoryEntry entry) {
     entry.number = nextNumber_++;
@@ -67,14 +68,6 @@ std::string ResultsText(const DiceList& list, bool exploding, std::size_t limit)
     }
     return text;
 }
-
-namespace {
-
-std::string Counted(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-}  // namespace
 
 std::string EntryLine(const HistoryEntry& entry, std::size_t limit) {
     const bool exploding = entry.kind == RollKind::Probe || entry.kind == RollKind::Karma;

@@ -34,6 +34,9 @@ public:
     // Hands the key to the writer and returns at once. A name or a value that the file cannot
     // hold is refused (and told) here; false then.
     bool Write(std::string_view section, std::string_view key, std::string_view value);
+    bool Write(Setting setting, std::string_view value) {
+        return Write(KeyOf(setting).section, KeyOf(setting).key, value);
+    }
 
     // The value as stored, or as it will be once the writer gets to it.
     [[nodiscard]] std::string Stored(std::string_view section, std::string_view key) const;

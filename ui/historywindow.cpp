@@ -25,6 +25,9 @@ namespace {
 // A row shows the first results of each group; copying and saving write all of them.
 constexpr std::size_t kShownResults = 40;
 
+}  // namespace
+
+// The rows of Verlauf: the history's entries, newest first.
 class HistoryModel final : public QAbstractListModel {
 public:
     HistoryModel(const RollHistory& history, QObject* parent)
@@ -59,6 +62,8 @@ private:
     const RollHistory& history_;
 };
 
+namespace {
+
 QPushButton* AddButton(QWidget* parent, QLayout* row, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -78,8 +83,7 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     resize(620, 320);
 
-    auto* model = new HistoryModel(history_, this);
-    model_ = model;
+    model_ = new HistoryModel(history_, this);
     lstVerlauf_ = new QListView(this);
     lstVerlauf_->setObjectName(QStringLiteral("lstVerlauf"));
     lstVerlauf_->setModel(model_);
@@ -107,7 +111,7 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
 }
 
 void HistoryWindow::historyChanged() {
-    static_cast<HistoryModel*>(model_)->reload();
+    model_->reload();
 }
 
 QString HistoryWindow::copiedText() const {

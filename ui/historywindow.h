@@ -7,7 +7,7 @@
 
 #include "dice/history.h"
 
-class QAbstractListModel;
+class HistoryModel;
 class QListView;
 
 class HistoryWindow : public QDialog {
@@ -30,6 +30,6 @@ private:
     void cmdSaveClicked();
 
     const RollHistory& history_;
-    QAbstractListModel* model_ = nullptr;
+    HistoryModel* model_ = nullptr;
     QListView* lstVerlauf_ = nullptr;
 };
