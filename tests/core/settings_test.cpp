@@ -193,6 +193,7 @@ TEST_F(SettingsTest, RefusedInitiativeFieldPutsBackTheValueItWasEnteredWith) {
             options.InitiativeChanged(c.which);
         }
         EXPECT_FALSE(options.ValidateField(c.which)) << c.typed;
+        ASSERT_TRUE(Written());
         EXPECT_EQ(ReadSetting(file, "Initiative", KeyOf(InfoOf(c.which).setting).key), c.stored)
             << c.typed;
         EXPECT_EQ(settings.*InfoOf(c.which).value, c.value) << c.typed;
@@ -231,6 +232,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     stats.ValueChanged(initiative);
     EXPECT_TRUE(stats.ValidateField(initiative));
     EXPECT_EQ(settings.Iniwuerfel, 3);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), "3");
     EXPECT_EQ(ReadSetting(file, "Statistiken", "Initiative"), "8");  // an old key, left alone
 
@@ -240,6 +242,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     stats.ValueChanged(reaktion);
     EXPECT_TRUE(stats.ValidateField(reaktion));
     EXPECT_EQ(settings.Reaktion, -2);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "-2,5");
     EXPECT_EQ(stats.Value(reaktion), -2);
 
@@ -257,6 +260,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     }
     EXPECT_FALSE(stats.ValidateField(reaktion));
     EXPECT_EQ(settings.Reaktion, -2);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "-2");
     EXPECT_EQ(messages.back(),
               std::make_pair(std::string(kNotNumericMessage), std::string("Reaktion")));
@@ -275,6 +279,7 @@ TEST_F(SettingsTest, RefusedAttributePutsBackTheValueItWasEnteredWith) {
     }
     EXPECT_FALSE(stats.ValidateField(2));
     EXPECT_EQ(stats.Value(2), 4);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Statistiken", "Staerke"), "4");
 }
 
