@@ -444,6 +444,8 @@ void MainWindow::mnuEinstellungenClicked() {
     options_ = new OptionsWindow(settings_, writer_, isDividedView(), this);
     connect(options_, &OptionsWindow::resultViewChanged, this, &MainWindow::showView);
     connect(options_, &OptionsWindow::patzerOptionChanged, this, &MainWindow::showOdds);
+    connect(options_, &OptionsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
+    connect(this, &MainWindow::initiativeChanged, options_, &OptionsWindow::showInitiative);
     options_->show();
 }
 
@@ -466,6 +468,8 @@ void MainWindow::mnuStatistikenClicked() {
     }
     stats_ = new StatsWindow(settings_, writer_, this);
     connect(stats_, &StatsWindow::attributeChosen, this, &MainWindow::attributeChosen);
+    connect(stats_, &StatsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
+    connect(this, &MainWindow::initiativeChanged, stats_, &StatsWindow::showInitiative);
     stats_->show();
 }
 

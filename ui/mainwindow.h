@@ -57,6 +57,8 @@ signals:
     void unloading();
     // A roll was added to the history, or the history emptied.
     void historyChanged();
+    // Reaktion or Iniwuerfel changed, in Einstellungen or in Statistiken; each shows the other's.
+    void initiativeChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

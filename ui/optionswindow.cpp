@@ -11,6 +11,7 @@
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
 #include "ui/fonts.h"
+#include "ui/initiativenews.h"
 #include "ui/placement.h"
 #include "ui/showmessage.h"
 #include "ui/windowbinder.h"
@@ -86,6 +87,9 @@ OptionsWindow::OptionsWindow(ProgramSettings& settings, SettingsWriter& writer,
     }
 
     binder_ = new WindowBinder(this);
+    initiativeNews_ = new InitiativeNews(settings, this);
+    binder_->onCopyOut([this] { initiativeNews_->check(); });
+    connect(initiativeNews_, &InitiativeNews::changed, this, &OptionsWindow::initiativeChanged);
     binder_->bindChecked(chkSplash_, table_.chkSplash);
     binder_->bindChecked(chkPatzer_, table_.chkPatzer);
     binder_->bindChecked(chkResultDivide_, table_.chkResultDivide);
@@ -109,6 +113,10 @@ OptionsWindow::OptionsWindow(ProgramSettings& settings, SettingsWriter& writer,
 
     cmdSaveOptions->setFocus();
     CentreOnScreen(this);
+}
+
+void OptionsWindow::showInitiative() {
+    initiativeNews_->hear([this] { binder_->run([this] { table_.ShowInitiative(); }); });
 }
 
 void OptionsWindow::chkSplashClicked() {

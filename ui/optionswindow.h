@@ -9,6 +9,7 @@
 
 #include "settings/optionstable.h"
 
+class InitiativeNews;
 class QCheckBox;
 class QLineEdit;
 class WindowBinder;
@@ -22,11 +23,16 @@ public:
     OptionsWindow(ProgramSettings& settings, SettingsWriter& writer, bool dividedViewInFront,
                   QWidget* parent);
 
+    // Another window changed Reaktion or Iniwuerfel: the fields show it.
+    void showInitiative();
+
 signals:
     // The player switched the result view; the main window brings it to the front.
     void resultViewChanged(bool divided);
     // The player switched the Patzer rule; the main window's odds follow it.
     void patzerOptionChanged();
+    // Reaktion or Iniwuerfel took another value here.
+    void initiativeChanged();
 
 private:
     void chkSplashClicked();
@@ -39,4 +45,5 @@ private:
     QCheckBox* chkResultDivide_ = nullptr;
     std::array<QLineEdit*, 2> fields_{};
     WindowBinder* binder_ = nullptr;
+    InitiativeNews* initiativeNews_ = nullptr;
 };

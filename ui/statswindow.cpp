@@ -5,20 +5,12 @@
 
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
+#include "ui/initiativenews.h"
 #include "ui/placement.h"
 #include "ui/showmessage.h"
 #include "ui/windowbinder.h"
 
-namespace {
-
-// The buttons' captions with an access key each, none shared with the window's other keys.
-constexpr const char* kCaptions[kAttributeCount] = {
-    "&Konstitution", "&Schnelligkeit", "S&tärke", "&Charisma", "&Intelligenz",
-    "&Willenskraft", "&Reaktion",      "&Essenz", "&Magie",    "I&nitiative"};
-
-}  // namespace
-
-StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
+StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
     : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
@@ -28,21 +20,29 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
     setFixedSize(169, 8 + static_cast<int>(kAttributeCount) * kRow + 33);
 
     binder_ = new WindowBinder(this);
+    initiativeNews_ = new InitiativeNews(settings, this);
+    binder_->onCopyOut([this] { initiativeNews_->check(); });
+    connect(initiativeNews_, &InitiativeNews::changed, this, &StatsWindow::initiativeChanged);
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
         const AttributeInfo& info = AttributeOf(i);
         const int y = 8 + static_cast<int>(i) * kRow;
-        auto* button = new QPushButton(tr(kCaptions[i]), this);
+        const QString name = QString::fromUtf8(info.name);
+        auto* button =
+            new QPushButton(QString(name).insert(info.accessKey, QLatin1Char('&')), this);
         button->setObjectName(QStringLiteral("cmd") + QLatin1String(info.key));
         button->setGeometry(8, y, 113, 21);
         button->setAutoDefault(false);
-        button->setAccessibleName(tr("%1 als W6 übernehmen").arg(QString::fromUtf8(info.name)));
+        button->setAccessibleName(tr("%1 als W6 übernehmen").arg(name));
         auto* field = new QLineEdit(this);
         field->setObjectName(QLatin1String(info.controlName));
         field->setGeometry(128, y + 1, 33, 19);
         field->setAlignment(Qt::AlignCenter);
-        field->setMaxLength(2);
-        field->setAccessibleName(QString::fromUtf8(info.name));
+        // The initiative values take what Einstellungen takes; the attributes two digits.
+        if (!info.initiative) {
+            field->setMaxLength(2);
+        }
+        field->setAccessibleName(name);
         binder_->bindText(field, table_.texts[i]);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdAttributeClicked(i); });
         connect(field, &QLineEdit::textEdited, this,
@@ -65,6 +65,10 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
                          [this](std::size_t index) { return table_.ValidateField(index); });
     binder_->run([this] { table_.Load(); });
     CentreOnScreen(this);
+}
+
+void StatsWindow::showInitiative() {
+    initiativeNews_->hear([this] { binder_->run([this] { table_.ShowInitiative(); }); });
 }
 
 void StatsWindow::cmdAttributeClicked(std::size_t index) {

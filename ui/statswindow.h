@@ -8,21 +8,28 @@
 
 #include "settings/statstable.h"
 
+class InitiativeNews;
 class WindowBinder;
 
 class StatsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent);
+    StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent);
+
+    // Another window changed Reaktion or Iniwuerfel: the fields show it.
+    void showInitiative();
 
 signals:
     // The player chose an attribute: its value goes into the W6 field.
     void attributeChosen(int value);
+    // Reaktion or Iniwuerfel took another value here.
+    void initiativeChanged();
 
 private:
     void cmdAttributeClicked(std::size_t index);
 
     StatsTable table_;
     WindowBinder* binder_ = nullptr;
+    InitiativeNews* initiativeNews_ = nullptr;
 };

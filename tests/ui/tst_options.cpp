@@ -31,6 +31,7 @@ private slots:
     void enteringEmptiesAndTabRestores();
     void refusesWhatIsNoSixteenBitNumber_data();
     void refusesWhatIsNoSixteenBitNumber();
+    void refusedValueIsNotRolledWith();
     void okClosesAndDestroysTheWindow();
     void checkBoxesFitEveryStyle_data();
     void checkBoxesFitEveryStyle();
@@ -257,6 +258,27 @@ void TestOptions::refusesWhatIsNoSixteenBitNumber() {
     // What is stored is still a number, and the in-memory value matches it.
     QCOMPARE(program_->settings().Iniwuerfel, stored("Initiative", "Iniwuerfel").toInt());
     QCOMPARE(program_->settings().Reaktion, stored("Initiative", "Reaktion").toInt());
+    // It is the value from before: nothing typed on the way to the refused text stays.
+    QCOMPARE(program_->settings().Iniwuerfel, 4);
+    QCOMPARE(program_->settings().Reaktion, 6);
+}
+
+void TestOptions::refusedValueIsNotRolledWith() {
+    OptionsWindow* options = open("[Initiative]\nReaktion=5\n");
+    QVERIFY(options != nullptr);
+    MessageLog log;
+    auto* reaktion = Control<QLineEdit>(options, "txtReaktion");
+    QTest::mouseClick(reaktion, Qt::LeftButton);
+    QTest::keyClicks(reaktion, QStringLiteral("40000"));
+    QTest::keyClick(reaktion, Qt::Key_Tab);
+    QCOMPARE(log.messages.size(), 1);
+    QCOMPARE(stored("Initiative", "Reaktion"), QStringLiteral("5"));
+    QVERIFY(ActivateAndWait(main_));
+    QTest::mouseClick(Control<QPushButton>(main_, "cmdRollIni"), Qt::LeftButton);
+    QCOMPARE(Control<QLabel>(main_, "lblResultsTotal")->text(), QStringLiteral("5"));
+    program_.reset();
+    program_ = dir_->start();
+    QCOMPARE(program_->settings().Reaktion, 5);
 }
 
 void TestOptions::okClosesAndDestroysTheWindow() {
