@@ -12,10 +12,11 @@
 
 namespace {
 
-// The buttons' captions with an access key each, none shared with the window's other keys.
+// The buttons' captions with an access key each, none shared with the window's other keys nor
+// with the main window's: A, W and H open its menus, and I and K roll from here too.
 constexpr const char* kCaptions[kAttributeCount] = {
-    "&Konstitution", "&Schnelligkeit", "S&tärke", "&Charisma", "&Intelligenz",
-    "&Willenskraft", "&Reaktion",      "&Essenz", "&Magie",    "I&nitiative"};
+    "K&onstitution", "&Schnelligkeit", "S&tärke", "&Charisma", "Intelli&genz",
+    "Willenskra&ft", "&Reaktion",      "&Essenz", "&Magie",    "I&nitiative"};
 
 }  // namespace
 
@@ -24,7 +25,7 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(kFixedDialogFlags);
+    setWindowFlags(kCompanionFlags | Qt::MSWindowsFixedSizeDialogHint);
     constexpr int kRow = 24;
     setFixedSize(169, 8 + static_cast<int>(kAttributeCount) * kRow + 33);
 
@@ -71,7 +72,6 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
     binder_->guardFields([this](std::size_t index) { table_.FieldEntered(index); },
                          [this](std::size_t index) { return table_.ValidateField(index); });
     binder_->run([this] { table_.Load(); });
-    CentreOnScreen(this);
 }
 
 void StatsWindow::showInitiative() {
