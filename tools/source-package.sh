@@ -27,6 +27,5 @@ cd "$work"
 lintian --fail-on error,warning --display-info "trevask-dice_${version}.dsc" \
     "trevask-dice_${version}_${arch}.changes" "trevask-dice_${version}_${arch}.deb"
 mkdir -p "$root/dist/source"
-cp trevask-dice_"${version}"* trevask-dice-dbgsym_"${version}"* "$root/dist/source/" 2>/dev/null ||
-    cp trevask-dice_"${version}"* "$root/dist/source/"
+cp trevask-dice*_"${version}"[._]* "$root/dist/source/"
 echo "source package in $root/dist/source: lintian clean"
