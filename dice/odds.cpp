@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -65,12 +64,14 @@ double BinomialAtLeast(int n, double p, int atLeast) {
 
 constexpr double kOneChance = 1.0 / 6.0;  // an exploding die shows a one on its first throw
 
+// One decimal, halves away from zero. The odds come out of logarithms a few units off in the
+// last place, so 18,75 arrives as 18,7499999…: the value is first rounded to 1e-8, well above
+// that noise and well below anything the player sees, and then rounded in whole numbers.
 std::string Decimal(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    std::string german(text);
-    std::replace(german.begin(), german.end(), '.', ',');
-    return german;
+    const long long hundredMillionths = std::llround(std::fabs(value) * 1e8);
+    const long long tenths = (hundredMillionths + 5'000'000) / 10'000'000;
+    return (value < 0 && tenths > 0 ? "-" : "") + std::to_string(tenths / 10) + "," +
+           std::to_string(tenths % 10);
 }
 
 }  // namespace
@@ -107,6 +108,10 @@ double AtLeast(const RollOdds& odds, int successes) {
         sum += odds.successes[k];
     }
     return std::min(sum, 1.0);
+}
+
+std::string DecimalText(double value) {
+    return Decimal(value);
 }
 
 std::string PercentText(double chance) {

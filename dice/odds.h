@@ -33,5 +33,8 @@ struct RollOdds {
 [[nodiscard]] std::string StandardRollOddsText(std::int16_t mw, std::int16_t w6Count,
                                                std::int16_t poolCount, std::int16_t patzerOption);
 
+// A number with one decimal in German, halves away from zero: "55,3".
+[[nodiscard]] std::string DecimalText(double value);
+
 // A chance as the player reads it: "87,3 %", "< 0,1 %" and "> 99,9 %" near the ends.
 [[nodiscard]] std::string PercentText(double chance);

@@ -3,6 +3,7 @@
 // Every message the program shows, with its title, and the seam that shows them. The engine and
 // the settings code only name a message; the windows decide how a box appears.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -27,3 +28,14 @@ inline constexpr char kSaveFailedTitle[] = "Einstellungen";
 // The roll history could not be saved; the file's path and the reason follow.
 inline constexpr char kHistoryNotSavedMessage[] = "Der Verlauf konnte nicht gespeichert werden.";
 inline constexpr char kHistoryTitle[] = "Verlauf";
+
+// The history file could not be written, told once a run; the file's path follows.
+inline constexpr char kHistoryFileFailedMessage[] =
+    "Der Verlauf kann nicht für spätere Abende gespeichert werden. Gewürfelt wird weiter; der "
+    "Verlauf dieses Abends bleibt im Fenster „Verlauf“.";
+
+// "Leeren" in the window "Verlauf" asks first; N is the number of rolls it would drop.
+[[nodiscard]] inline std::string ClearHistoryQuestion(std::size_t rolls) {
+    return "Den Verlauf leeren? " + std::to_string(rolls) +
+           (rolls == 1 ? " Wurf geht verloren." : " Würfe gehen verloren.");
+}

@@ -25,6 +25,7 @@ private slots:
     void listsEveryRollNewestFirst();
     void copiesSelectedOrAll();
     void savesTheWholeListAsUtf8();
+    void emptiesOnLeeren_data();
     void emptiesOnLeeren();
 
 private:
@@ -63,16 +64,20 @@ void TestHistory::opensOnceWithoutBlocking() {
     main_->findChild<QAction*>(QStringLiteral("mnuVerlauf"))->trigger();
     QCOMPARE(main_->historyWindow(), history_.data());
     QVERIFY(!history_->isModal());
-    rollFromTheKeyboard(1, {4});  // the main window rolls with the history open
-    QCOMPARE(list()->model()->rowCount(), 1);
+    rollFromTheKeyboard(1, {4});               // the main window rolls with the history open
+    QCOMPARE(list()->model()->rowCount(), 2);  // the day's heading and the roll
 }
 
 void TestHistory::listsEveryRollNewestFirst() {
     rollFromTheKeyboard(2, {6, 5, 2});
     rollFromTheKeyboard(1, {1});
-    QCOMPARE(list()->model()->rowCount(), 2);
-    const QString newest = list()->model()->index(0, 0).data().toString();
-    const QString oldest = list()->model()->index(1, 0).data().toString();
+    QCOMPARE(list()->model()->rowCount(), 3);
+    // The date shows once, over the day's rolls; each roll gives its time of day.
+    QCOMPARE(list()->model()->index(0, 0).data().toString(),
+             FromEngine(DayHeading(ToEngine(QDate::currentDate().toString(Qt::ISODate)))));
+    QVERIFY(!(list()->model()->flags(list()->model()->index(0, 0)) & Qt::ItemIsSelectable));
+    const QString newest = list()->model()->index(1, 0).data().toString();
+    const QString oldest = list()->model()->index(2, 0).data().toString();
     QVERIFY2(newest.startsWith(QLatin1String("Wurf 2, ")), qPrintable(newest));
     QVERIFY(newest.contains(QLatin1String("Probe: 1 W6 + 0 Pool, MW 4")));
     QVERIFY(newest.contains(QLatin1String("Patzer")));
@@ -94,10 +99,13 @@ void TestHistory::copiesSelectedOrAll() {
     QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(QLatin1String("Wurf 2")));
+    // Copied lines stand alone, so each carries its date.
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     for (const QString& line : lines) {
         QVERIFY(line.contains(QLatin1String("W6")) && line.contains(QLatin1String("Erfolg")));
+        QVERIFY2(line.contains(QLatin1String(", ") + today + QLatin1Char(' ')), qPrintable(line));
     }
-    list()->selectionModel()->select(list()->model()->index(1, 0), QItemSelectionModel::Select);
+    list()->selectionModel()->select(list()->model()->index(2, 0), QItemSelectionModel::Select);
     QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
     lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 1);
@@ -125,14 +133,39 @@ void TestHistory::savesTheWholeListAsUtf8() {
     QCOMPARE(log.messages[0].second, QStringLiteral("Verlauf"));
 }
 
+void TestHistory::emptiesOnLeeren_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("click, Nein") << false << false;
+    QTest::newRow("click, Ja") << false << true;
+    QTest::newRow("Alt+L, Nein") << true << false;
+    QTest::newRow("Alt+L, Ja") << true << true;
+}
+
 void TestHistory::emptiesOnLeeren() {
+    QFETCH(bool, byKey);
+    QFETCH(bool, answer);
     rollFromTheKeyboard(1, {2});
-    QCOMPARE(list()->model()->rowCount(), 1);
-    QTest::mouseClick(Control<QPushButton>(history_, "cmdClear"), Qt::LeftButton);
-    QCOMPARE(list()->model()->rowCount(), 0);
-    QVERIFY(main_->history().Entries().empty());
+    rollFromTheKeyboard(1, {5});
+    QCOMPARE(list()->model()->rowCount(), 3);
+    QList<QPair<QString, QString>> asked;
+    ScopedQuestionHandler questions([&](const QString& text, const QString& title) {
+        asked.append({text, title});
+        return answer;
+    });
+    if (byKey) {
+        QVERIFY(ActivateAndWait(history_));
+        QTest::keyClick(list(), Qt::Key_L, Qt::AltModifier);
+    } else {
+        QTest::mouseClick(Control<QPushButton>(history_, "cmdClear"), Qt::LeftButton);
+    }
+    QTRY_COMPARE(asked.size(), 1);  // an access key clicks the button a moment later
+    QCOMPARE(asked[0].first, QStringLiteral("Den Verlauf leeren? 2 Würfe gehen verloren."));
+    QCOMPARE(asked[0].second, QStringLiteral("Verlauf"));
+    QCOMPARE(main_->history().Entries().size(), answer ? 0u : 2u);
+    QCOMPARE(list()->model()->rowCount(), answer ? 0 : 3);
     rollFromTheKeyboard(1, {2});
-    QCOMPARE(list()->model()->rowCount(), 1);
+    QCOMPARE(list()->model()->rowCount(), answer ? 2 : 4);
 }
 
 QTEST_MAIN(TestHistory)
