@@ -21,11 +21,11 @@ BENCHMARK(BM_RollDiceExploding)->Arg(10)->Arg(1000)->Arg(32767);
 // Roll, sort, count and format of W6 and pool dice, as one Roll click does it.
 void BM_RollStandard(benchmark::State& state) {
     const auto count = static_cast<std::int16_t>(state.range(0));
-    const ProgramSettings settings;
+    const RollRules rules;
     ResultPanel panel;
     for (auto _ : state) {
         panel.ClearResults();
-        RollStandard(panel, settings, 4, count, count);
+        RollStandard(panel, rules, 4, count, count);
         benchmark::DoNotOptimize(panel.lblResultsTotal.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
@@ -43,8 +43,7 @@ BENCHMARK(BM_StandardRollOdds)->Arg(10)->Arg(1000)->Arg(32767)->Unit(benchmark::
 
 // A whole Roll command as the window runs it: fields read, roll, panel, history entry.
 void BM_RollCommandWithHistory(benchmark::State& state) {
-    const ProgramSettings settings;
-    DiceTable table(settings, ',', [](const std::string&, const std::string&) {});
+    DiceTable table([] { return RollRules{}; }, ',', [](const std::string&, const std::string&) {});
     const std::string count = std::to_string(state.range(0));
     for (auto _ : state) {
         table.fields.txtAnzW6 = count;

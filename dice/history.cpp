@@ -2,12 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <chrono>
-#include <random>
 #include <utility>
 
 #include "dice/odds.h"
-#include "platform/journal.h"
+#include "text/counted.h"
 
 const HistoryEntry& RollHistory::Add(HistoryEntry entry) {
     entry.number = nextNumber_++;
@@ -17,8 +15,8 @@ const HistoryEntry& RollHistory::Add(HistoryEntry entry) {
         diceHeld_ -= entries_.back().dice.size() + entries_.back().pool.size();
         entries_.pop_back();
     }
-    if (file_ != nullptr) {
-        file_->Append(entries_.front());
+    if (store_ != nullptr) {
+        store_->Append(entries_.front());
     }
     return entries_.front();
 }
@@ -27,18 +25,18 @@ void RollHistory::Clear() {
     entries_.clear();
     earlier_.clear();
     diceHeld_ = 0;
-    if (file_ != nullptr) {
-        file_->Clear();
+    if (store_ != nullptr) {
+        store_->Clear();
     }
 }
 
 void RollHistory::LoadEarlier() {
-    if (earlierLoaded_ || file_ == nullptr) {
+    if (earlierLoaded_ || store_ == nullptr) {
         return;
     }
     earlierLoaded_ = true;
     std::size_t dice = diceHeld_;
-    for (HistoryEntry& entry : file_->ReadEarlier()) {
+    for (HistoryEntry& entry : store_->ReadEarlier()) {
         dice += entry.dice.size() + entry.pool.size();
         if (entries_.size() + earlier_.size() >= kMaxEntries || dice > kMaxDice) {
             break;
@@ -156,14 +154,6 @@ std::string ResultsText(const DiceList& list, bool exploding, std::size_t limit)
     return text;
 }
 
-namespace {
-
-std::string Counted(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-}  // namespace
-
 std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDate) {
     const bool exploding = entry.kind == RollKind::Probe || entry.kind == RollKind::Karma;
     const std::string when =
@@ -215,9 +205,6 @@ std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDat
 namespace {
 
 constexpr std::string_view kRecordStart = "TD1\t";
-constexpr auto kLockWait = std::chrono::milliseconds(2000);
-// Far beyond what 10,000 entries and 4 M dice take; a larger file is read this far.
-constexpr std::size_t kMaxHistoryFileBytes = 256u * 1024 * 1024;
 
 std::uint32_t Crc32(std::string_view bytes) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -404,13 +391,6 @@ std::optional<StoredEntry> ParseRecord(std::string_view record) {
     return stored;
 }
 
-std::string NewRunId() {
-    // Two copies started in the same second still differ.
-    std::random_device device;
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    return Hex8(static_cast<std::uint32_t>(now)) + Hex8(device());
-}
-
 }  // namespace
 
 std::string JournalLine(const HistoryEntry& entry, std::string_view run) {
@@ -486,86 +466,4 @@ std::optional<std::string> CompactedJournal(std::string_view bytes) {
         out += '\n';
     }
     return out;
-}
-
-std::string HistoryFilePath(const SettingsPlace& place) {
-    const std::string beside = platform::DirectoryOf(place.file);
-    std::string dir = place.defaults.empty() ? beside : platform::UserDataDir();
-    return platform::JoinPath(dir.empty() ? beside : dir, kHistoryFileName);
-}
-
-HistoryFile::HistoryFile(std::string path, MessageSink tell)
-    : path_(std::move(path)), tell_(std::move(tell)), run_(NewRunId()) {}
-
-void HistoryFile::Failed() {
-    if (!told_ && tell_) {
-        told_ = true;
-        tell_(std::string(kHistoryFileFailedMessage) + "\n\n" + path_, kHistoryTitle);
-    }
-}
-
-void HistoryFile::Append(const HistoryEntry& entry) {
-    if (!checked_ && !platform::MakeDirectories(platform::DirectoryOf(path_))) {
-        Failed();
-        return;
-    }
-    std::uint64_t size = 0;
-    if (platform::AppendLine(path_, JournalLine(entry, run_), kLockWait, size) !=
-        platform::Failure::None) {
-        Failed();
-        return;
-    }
-    ++appendedSinceCheck_;
-    diceSinceCheck_ += entry.dice.size() + entry.pool.size();
-    // Other copies append too: a file grown well past what this one added is checked as well.
-    if (!checked_ || appendedSinceCheck_ >= kCheckEvery ||
-        diceSinceCheck_ >= RollHistory::kMaxDice / 10 ||
-        size > sizeAtCheck_ + sizeAtCheck_ / 10 + 64 * 1024) {
-        CheckBounds();
-    }
-}
-
-void HistoryFile::CheckBounds() {
-    std::uint64_t size = sizeAtCheck_;
-    const platform::Failure failure = platform::RewriteJournal(
-        path_,
-        [&size](std::string_view present) {
-            std::optional<std::string> compacted = CompactedJournal(present);
-            size = compacted ? compacted->size() : present.size();
-            return compacted;
-        },
-        kLockWait);
-    // Another copy compacting just now is no failure: the next check comes soon enough.
-    if (failure != platform::Failure::None && failure != platform::Failure::Locked) {
-        Failed();
-    }
-    checked_ = true;
-    appendedSinceCheck_ = 0;
-    diceSinceCheck_ = 0;
-    sizeAtCheck_ = size;
-}
-
-std::vector<HistoryEntry> HistoryFile::ReadEarlier() const {
-    std::vector<HistoryEntry> earlier;
-    const auto content = platform::ReadFile(path_, kMaxHistoryFileBytes);
-    if (!content) {
-        return earlier;
-    }
-    std::vector<StoredEntry> stored = ReadJournal(content->bytes);
-    for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
-        if (it->run != run_) {
-            earlier.push_back(std::move(it->entry));
-        }
-    }
-    return earlier;
-}
-
-void HistoryFile::Clear() {
-    const platform::Failure failure = platform::RewriteJournal(
-        path_, [](std::string_view) { return std::optional<std::string>(std::string()); },
-        kLockWait);
-    if (failure != platform::Failure::None) {
-        Failed();
-    }
-    sizeAtCheck_ = 0;
 }

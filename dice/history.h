@@ -2,8 +2,8 @@
 
 // Every roll of this run, newest first, for the window "Verlauf": what was rolled, what came
 // of it, and how lucky it was. The rolls add their entries; the window only shows them. With a
-// history file attached, every entry is also kept there for later evenings (HistoryFile), and
-// the entries of earlier runs can be read back beside this run's.
+// store attached (the history file, dice/historyfile.h), every entry is also kept there for
+// later evenings, and the entries of earlier runs can be read back beside this run's.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "dice/wuerfel.h"
-#include "settings/programsettings.h"
-#include "text/messages.h"
 
 enum class RollKind { Probe, Karma, Initiative, Sonstige };
 
@@ -38,7 +36,15 @@ struct HistoryEntry {
     int karmaTotal = 0;  // the successes of that roll and its Karma rolls so far
 };
 
-class HistoryFile;
+// Where the entries of every run are kept between runs.
+class HistoryStore {
+public:
+    virtual ~HistoryStore() = default;
+    virtual void Append(const HistoryEntry& entry) = 0;
+    // The entries of other runs, newest first.
+    [[nodiscard]] virtual std::vector<HistoryEntry> ReadEarlier() const = 0;
+    virtual void Clear() = 0;
+};
 
 class RollHistory {
 public:
@@ -47,14 +53,14 @@ public:
     static constexpr std::size_t kMaxEntries = 10000;
     static constexpr std::size_t kMaxDice = 4 * 1024 * 1024;
 
-    // Numbers the entry and puts it first; an attached file keeps it too.
+    // Numbers the entry and puts it first; an attached store keeps it too.
     const HistoryEntry& Add(HistoryEntry entry);
-    // Empties this run's entries, the earlier ones and the file.
+    // Empties this run's entries, the earlier ones and the store.
     void Clear();
 
-    // Every new entry also goes to `file` (which outlives this history), or nowhere when null.
-    void AttachFile(HistoryFile* file) { file_ = file; }
-    // Reads the entries of earlier runs from the attached file, once: later calls do nothing.
+    // Every new entry also goes to `store` (which outlives this history), or nowhere when null.
+    void AttachStore(HistoryStore* store) { store_ = store; }
+    // Reads the entries of earlier runs from the attached store, once: later calls do nothing.
     // They are kept as far as this run leaves room within the bounds above.
     void LoadEarlier();
 
@@ -70,7 +76,7 @@ private:
     std::deque<HistoryEntry> earlier_;
     std::size_t diceHeld_ = 0;
     int nextNumber_ = 1;
-    HistoryFile* file_ = nullptr;
+    HistoryStore* store_ = nullptr;
     bool earlierLoaded_ = false;
 };
 
@@ -127,39 +133,3 @@ struct StoredEntry {
 // The newest entries that fit the bounds of RollHistory, as the file holds them after a
 // compaction; empty when the file is within them already.
 [[nodiscard]] std::optional<std::string> CompactedJournal(std::string_view bytes);
-
-// Where the history file is: beside the settings file of a portable copy, otherwise in the
-// user's data folder (beside the settings when the system names none).
-[[nodiscard]] std::string HistoryFilePath(const SettingsPlace& place);
-
-// This run's side of the history file. A file that cannot be written is told once, through
-// `tell`; the rolls go on, and later entries are tried again.
-class HistoryFile {
-public:
-    HistoryFile(std::string path, MessageSink tell);
-
-    void Append(const HistoryEntry& entry);
-    // The entries of other runs, newest first.
-    [[nodiscard]] std::vector<HistoryEntry> ReadEarlier() const;
-    void Clear();
-
-    [[nodiscard]] const std::string& path() const { return path_; }
-    [[nodiscard]] const std::string& run() const { return run_; }
-
-    // Entries this copy appends before it checks the file against the bounds again: the
-    // most by which the file can outgrow them.
-    static constexpr std::size_t kCheckEvery = 1000;
-
-private:
-    void Failed();
-    void CheckBounds();
-
-    std::string path_;
-    MessageSink tell_;
-    std::string run_;
-    bool told_ = false;
-    bool checked_ = false;
-    std::size_t appendedSinceCheck_ = 0;
-    std::size_t diceSinceCheck_ = 0;
-    std::uint64_t sizeAtCheck_ = 0;
-};

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "dice/wuerfel.h"
-#include "text/fieldnumber.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ GroupTexts PoolTexts(ResultPanel& panel) {
 
 }  // namespace
 
-RolledDice RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int16_t mw,
+RolledDice RollStandard(ResultPanel& panel, const RollRules& rules, std::int16_t mw,
                         std::int16_t w6Count, std::int16_t poolCount) {
     DiceList dice = RollSorted(w6Count, 6, true);
     WriteGroup(DiceTexts(panel), dice, mw, 0);
@@ -54,7 +53,7 @@ RolledDice RollStandard(ResultPanel& panel, const ProgramSettings& settings, std
     panel.lblOnesTotal = std::to_string(CountOnes(dice) + CountOnes(pool));
 
     // The rules count the dice actually rolled: a negative count rolled none.
-    panel.CheckPatzer(DiceCount(dice), DiceCount(pool), settings.PatzerOption);
+    panel.CheckPatzer(DiceCount(dice), DiceCount(pool), rules.PatzerOption);
     panel.CheckPoolOnly();
     return {std::move(dice), std::move(pool)};
 }
@@ -71,27 +70,27 @@ RolledDice RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRol
     DiceList dice;
     if (diceToRoll >= 1) {
         dice = RollSorted(diceToRoll, 6, true);
-        WriteGroup(DiceTexts(panel), dice, mw, ReadPanelCount(panel.lblSuccessDice));
+        WriteGroup(DiceTexts(panel), dice, mw, panel.SuccessDice());
     }
     DiceList pool;
     if (poolToRoll >= 1) {
         pool = RollSorted(poolToRoll, 6, true);
-        WriteGroup(PoolTexts(panel), pool, mw, ReadPanelCount(panel.lblSuccessPool));
+        WriteGroup(PoolTexts(panel), pool, mw, panel.SuccessPool());
     }
     if (diceToRoll < 1 && poolToRoll < 1) {
         return {};
     }
     WriteTotalResults(panel, dice, pool);
-    panel.lblSuccessTotal = std::to_string(CountSuccesses(dice, mw) + CountSuccesses(pool, mw) +
-                                           ReadPanelCount(panel.lblSuccessTotal));
+    panel.lblSuccessTotal =
+        std::to_string(CountSuccesses(dice, mw) + CountSuccesses(pool, mw) + panel.SuccessTotal());
     panel.lblOnesTotal = std::to_string(CountOnes(dice) + CountOnes(pool));
     return {std::move(dice), std::move(pool)};
 }
 
-RolledDice RollInitiative(ResultPanel& panel, const ProgramSettings& settings) {
+RolledDice RollInitiative(ResultPanel& panel, const RollRules& rules) {
     // Initiative dice neither explode nor are sorted; only their sum matters.
-    const DiceList dice = RollDice(settings.Iniwuerfel, 6, false);
-    panel.lblResultsDice = std::to_string(settings.Reaktion + SumResults(dice));
+    const DiceList dice = RollDice(rules.Iniwuerfel, 6, false);
+    panel.lblResultsDice = std::to_string(rules.Reaktion + SumResults(dice));
     panel.lblResultsTotal = panel.lblResultsDice;
     return {dice, {}};
 }

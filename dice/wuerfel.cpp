@@ -21,6 +21,8 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
+// The generator of this process, seeded once from std::random_device mixed with the clock:
+// re-seeding on every roll would repeat rolls made within one clock tick.
 DiceGenerator& Generator() {
     static DiceGenerator generator = [] {
         std::random_device device;
@@ -79,10 +81,6 @@ DiceGenerator::DiceGenerator(std::uint64_t seed) {
     for (std::uint64_t& word : state_) {
         word = SplitMix64(seed);
     }
-}
-
-DiceGenerator& ProcessGenerator() {
-    return Generator();
 }
 
 ScopedDiceSeed::ScopedDiceSeed(std::uint64_t seed) : previous_(Generator()) {

@@ -48,10 +48,6 @@ private:
     std::uint64_t state_[4];
 };
 
-// The generator of this process, seeded once from std::random_device mixed with the clock:
-// re-seeding on every roll would repeat rolls made within one clock tick.
-[[nodiscard]] DiceGenerator& ProcessGenerator();
-
 // Replaces the process generator by one with a fixed seed until the guard goes out of scope,
 // for statistical tests that must not flake.
 class ScopedDiceSeed {

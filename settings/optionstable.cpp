@@ -2,14 +2,7 @@
 
 #include <utility>
 
-#include "text/fieldnumber.h"
-
 namespace {
-
-constexpr std::array<InitiativeInfo, 2> kInitiativeInfo = {{
-    {"txtIni", "Iniwürfel", "Iniwuerfel", "Initiativewürfel", &ProgramSettings::Iniwuerfel},
-    {"txtReaktion", "Reaktion", "Reaktion", "Reaktion", &ProgramSettings::Reaktion},
-}};
 
 const char* Flag(bool on) {
     return on ? "1" : "0";
@@ -17,15 +10,11 @@ const char* Flag(bool on) {
 
 }  // namespace
 
-const InitiativeInfo& InfoOf(InitiativeValue which) {
-    return kInitiativeInfo[static_cast<std::size_t>(which)];
-}
-
 OptionsTable::OptionsTable(ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
                            MessageSink showMessage)
     : settings_(settings),
       writer_(writer),
-      decimalSeparator_(decimalSeparator),
+      initiative_(settings, writer, decimalSeparator),
       showMessage_(std::move(showMessage)) {}
 
 std::string& OptionsTable::Text(InitiativeValue which) {
@@ -43,7 +32,7 @@ void OptionsTable::Load(bool dividedViewInFront) {
         SplashClicked();
     }
     for (InitiativeValue which : kInitiativeValues) {
-        const std::string shown = std::to_string(settings_.*InfoOf(which).value);
+        const std::string shown = initiative_.Shown(which);
         if (Text(which) != shown) {
             Text(which) = shown;
             InitiativeChanged(which);
@@ -66,29 +55,32 @@ void OptionsTable::ResultDivideClicked() {
 }
 
 void OptionsTable::InitiativeChanged(InitiativeValue which) {
-    const std::string& text = Text(which);
-    if (text.empty()) {
-        return;
-    }
-    if (const auto number = ReadFieldNumber(text, decimalSeparator_)) {
-        writer_.Write("Initiative", InfoOf(which).key, text);
-        settings_.*InfoOf(which).value = number->rounded;
-    }
+    initiative_.Changed(which, Text(which));
 }
 
 void OptionsTable::FieldEntered(InitiativeValue which) {
     Text(which).clear();
+    initiative_.Entered(which);
 }
 
 bool OptionsTable::ValidateField(InitiativeValue which) {
     std::string& text = Text(which);
     if (text.empty()) {
-        text = std::to_string(settings_.*InfoOf(which).value);
+        text = initiative_.Shown(which);
         return true;
     }
-    if (!ReadFieldNumber(text, decimalSeparator_)) {
+    if (!initiative_.Accepts(text)) {
+        initiative_.Refused(which);
         showMessage_(kNotNumericMessage, InfoOf(which).validationTitle);
         return false;
     }
     return true;
+}
+
+void OptionsTable::ShowInitiative() {
+    for (InitiativeValue which : kInitiativeValues) {
+        if (!initiative_.ShowsValue(which, Text(which))) {
+            Text(which) = initiative_.Shown(which);
+        }
+    }
 }

@@ -16,10 +16,10 @@ constexpr std::array<AttributeInfo, kAttributeCount> kAttributes = {{
     {"Charisma", "Charisma", "txtCharisma"},
     {"Intelligenz", "Intelligenz", "txtIntelligenz"},
     {"Willenskraft", "Willenskraft", "txtWillenskraft"},
-    {"Reaktion", "Reaktion", "txtReaktion"},
+    {"Reaktion", "Reaktion", "txtReaktion", true, InitiativeValue::Reaktion},
     {"Essenz", "Essenz", "txtEssenz"},
     {"Magie", "Magie", "txtMagie"},
-    {"Initiative", "Initiative", "txtInitiative"},
+    {"Initiative", "Initiative", "txtInitiative", true, InitiativeValue::Iniwuerfel},
 }};
 
 }  // namespace
@@ -28,10 +28,11 @@ const AttributeInfo& AttributeOf(std::size_t index) {
     return kAttributes[index];
 }
 
-StatsTable::StatsTable(const ProgramSettings& settings, SettingsWriter& writer,
-                       char decimalSeparator, MessageSink showMessage)
-    : settings_(settings),
-      writer_(writer),
+StatsTable::StatsTable(ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
+                       MessageSink showMessage)
+    : writer_(writer),
+      settings_(settings),
+      initiative_(settings, writer, decimalSeparator),
       decimalSeparator_(decimalSeparator),
       showMessage_(std::move(showMessage)) {
     texts.fill("0");
@@ -48,18 +49,32 @@ bool StatsTable::Accepted(const std::string& text, int& value) const {
     return true;
 }
 
+int StatsTable::Value(std::size_t index) const {
+    const AttributeInfo& info = kAttributes[index];
+    return info.initiative ? initiative_.Value(info.which) : values_[index];
+}
+
 void StatsTable::Load() {
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        if (kAttributes[i].initiative) {
+            texts[i] = initiative_.Shown(kAttributes[i].which);
+            continue;
+        }
         int value = 0;
         if (!Accepted(ReadStoredSetting(settings_, kSection, kAttributes[i].key), value)) {
             value = 0;
         }
         values_[i] = value;
+        enteredWith_[i] = value;
         texts[i] = std::to_string(value);
     }
 }
 
 void StatsTable::ValueChanged(std::size_t index) {
+    if (kAttributes[index].initiative) {
+        initiative_.Changed(kAttributes[index].which, texts[index]);
+        return;
+    }
     int value = 0;
     if (!texts[index].empty() && Accepted(texts[index], value)) {
         values_[index] = value;
@@ -69,19 +84,46 @@ void StatsTable::ValueChanged(std::size_t index) {
 
 void StatsTable::FieldEntered(std::size_t index) {
     texts[index].clear();
+    if (kAttributes[index].initiative) {
+        initiative_.Entered(kAttributes[index].which);
+    }
+    enteredWith_[index] = values_[index];
 }
 
 bool StatsTable::ValidateField(std::size_t index) {
+    const AttributeInfo& info = kAttributes[index];
     std::string& text = texts[index];
     if (text.empty()) {
-        text = std::to_string(values_[index]);
+        text = info.initiative ? initiative_.Shown(info.which) : std::to_string(values_[index]);
         return true;
+    }
+    if (info.initiative) {
+        if (initiative_.Accepts(text)) {
+            return true;
+        }
+        initiative_.Refused(info.which);
+        showMessage_(kNotNumericMessage, info.name);
+        return false;
     }
     int value = 0;
     if (!Accepted(text, value)) {
-        showMessage_(kNotNumericMessage, kAttributes[index].name);
+        // "1x": the 1 typed on the way was stored; the value from before counts again.
+        if (values_[index] != enteredWith_[index]) {
+            values_[index] = enteredWith_[index];
+            writer_.Write(kSection, info.key, std::to_string(values_[index]));
+        }
+        showMessage_(kNotNumericMessage, info.name);
         return false;
     }
     text = std::to_string(value);  // " 7" and "07" show as 7, as stored
     return true;
+}
+
+void StatsTable::ShowInitiative() {
+    for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        const AttributeInfo& info = kAttributes[i];
+        if (info.initiative && !initiative_.ShowsValue(info.which, texts[i])) {
+            texts[i] = initiative_.Shown(info.which);
+        }
+    }
 }

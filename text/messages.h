@@ -1,7 +1,9 @@
 #pragma once
 
-// Every message the program shows, with its title, and the seam that shows them. The engine and
-// the settings code only name a message; the windows decide how a box appears.
+// The message boxes' texts with their titles, and the seam that shows them. The engine and the
+// settings code only name a message; the windows decide how a box appears. The reasons a write
+// failed, which follow kSaveFailedMessage, live beside the checks that find them, in
+// settings/datfiles.cpp.
 
 #include <cstddef>
 #include <functional>

@@ -26,6 +26,8 @@ namespace {
 // A row shows the first results of each group; copying and saving write all of them.
 constexpr std::size_t kShownResults = 40;
 
+}  // namespace
+
 // Rows of the list: this run's entries, then those of earlier runs, newest first, each day's
 // under a heading with its date. Earlier entries come in steps as the player scrolls down.
 class HistoryModel final : public QAbstractListModel {
@@ -141,6 +143,8 @@ private:
     std::size_t shownEarlier_ = 0;
 };
 
+namespace {
+
 QPushButton* AddButton(QWidget* parent, QLayout* row, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -165,8 +169,7 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
     lblLuck_->setWordWrap(true);
     lblLuck_->setAccessibleName(tr("Würfelglück"));
 
-    auto* model = new HistoryModel(history_, this);
-    model_ = model;
+    model_ = new HistoryModel(history_, this);
     lstVerlauf_ = new QListView(this);
     lstVerlauf_->setObjectName(QStringLiteral("lstVerlauf"));
     lstVerlauf_->setModel(model_);
@@ -196,7 +199,7 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
 }
 
 void HistoryWindow::historyChanged() {
-    static_cast<HistoryModel*>(model_)->reload();
+    model_->reload();
     showLuck();
 }
 
@@ -231,7 +234,7 @@ void HistoryWindow::cmdClearClicked() {
 }
 
 QString HistoryWindow::copiedText() const {
-    const auto* model = static_cast<const HistoryModel*>(model_);
+    const HistoryModel* model = model_;
     QList<int> rows;
     for (const QModelIndex& index : lstVerlauf_->selectionModel()->selectedRows()) {
         if (model->entryAt(index.row()) != nullptr) {

@@ -9,7 +9,7 @@
 
 #include "dice/history.h"
 
-class QAbstractListModel;
+class HistoryModel;
 class QLabel;
 class QListView;
 
@@ -39,7 +39,7 @@ private:
     [[nodiscard]] std::vector<const HistoryEntry*> shownEntries() const;
 
     const RollHistory& history_;
-    QAbstractListModel* model_ = nullptr;
+    HistoryModel* model_ = nullptr;
     QListView* lstVerlauf_ = nullptr;
     QLabel* lblLuck_ = nullptr;
 };

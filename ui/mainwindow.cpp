@@ -25,6 +25,7 @@
 #include "ui/resulttext.h"
 #include "ui/showmessage.h"
 #include "ui/statswindow.h"
+#include "ui/windowbinder.h"
 
 namespace {
 
@@ -99,11 +100,9 @@ private:
     int limit_;
 };
 
-void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
-    const QString value = FromEngine(text);
-    if (edit->text() != value) {
-        edit->setText(value);
-    }
+// What the rolls read of the in-memory settings, at the moment they roll.
+RollRules RulesOf(const ProgramSettings& settings) {
+    return {settings.PatzerOption, settings.Iniwuerfel, settings.Reaktion};
 }
 
 }  // namespace
@@ -113,9 +112,9 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
       settings_(settings),
       writer_(writer),
       // The panel is painted in its present state (a cleared one, say) before the box shows.
-      table_(settings, DecimalSeparator(),
+      table_([&settings] { return RulesOf(settings); }, DecimalSeparator(),
              [this, show = MessageBoxSink()](const std::string& text, const std::string& title) {
-                 copyOut();
+                 binder_->copyOut();
                  show(text, title);
              }) {
     setObjectName(QStringLiteral("frmMain"));
@@ -133,18 +132,25 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     client->setFixedSize(kClientSize);
     setCentralWidget(client);
 
-    guard_ = new FieldGuard(this, [this](QLineEdit* field) { return fieldValidate(field); });
-    connect(guard_, &FieldGuard::entered, this, &MainWindow::fieldEntered);
-
+    binder_ = new WindowBinder(this);
     buildResultPanel(client);
     buildRollArea(client);
     buildMenus();
+    // Bound in the order of kAllFields, so that a field's place names it.
+    for (Field field : kAllFields) {
+        binder_->bindText(edit(field), table_.fields.Text(field));
+    }
+    binder_->bindEnabled(cmdRollKarma_, table_.fields.KarmaEnabled);
+    binder_->onCopyOut([this] { showPanel(); });
+    binder_->guardFields(
+        [this](std::size_t index) { table_.FieldEntered(kAllFields[index]); },
+        [this](std::size_t index) { return table_.ValidateField(kAllFields[index]); });
     setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
     // Load: the Patzer rule, the view in front and the initiative values. The panel starts
     // empty with both indicators off.
     table_.panel.ShowView(ReadMainWindowSettings(settings_, DecimalSeparator()));
-    copyOut();
+    binder_->copyOut();
     showOdds();
 }
 
@@ -232,7 +238,6 @@ void MainWindow::buildRollArea(QWidget* client) {
     cmdRoll_->setIcon(QIcon(LoadPicture(QStringLiteral("roll"), devicePixelRatioF())));
     cmdRoll_->setIconSize({120, 32});
     cmdRoll_->setAccessibleName(tr("Würfeln"));
-    cmdRoll_->setToolTip(tr("Würfeln (Enter)"));
     cmdRoll_->setDefault(true);
     connect(cmdRoll_, &QPushButton::clicked, this, &MainWindow::cmdRollClicked);
 
@@ -280,7 +285,6 @@ void MainWindow::buildEntryGroup(QWidget* parent, Field field, const char* frame
     if (info.family == FieldFamily::Shadowrun) {
         connect(text, &QLineEdit::textChanged, this, &MainWindow::showOdds);
     }
-    guard_->addField(text);
 
     static const char* const kCaptions[] = {"0", "+1", "+2", "+3", "+4", "+5"};
     for (int index = 0; index < 6; ++index) {
@@ -339,23 +343,12 @@ void MainWindow::buildMenus() {
     connect(about, &QAction::triggered, this, &MainWindow::mnuAboutClicked);
 }
 
-Field MainWindow::fieldOf(const QLineEdit* field) const {
-    for (Field f : kAllFields) {
-        if (edit(f) == field) {
-            return f;
-        }
-    }
-    return Field::AnzW6;
-}
-
 QLineEdit* MainWindow::edit(Field field) const {
     return fields_[static_cast<std::size_t>(field)];
 }
 
 void MainWindow::run(const std::function<void()>& handler) {
-    copyIn();
-    handler();
-    copyOut();
+    binder_->run(handler);
     showOdds();
 }
 
@@ -363,8 +356,11 @@ void MainWindow::showOdds() {
     // The odds follow the fields as they are typed, so they are read from the widgets.
     const EntryFields shown = shownFields();
     const QString odds = FromEngine(table_.RollOddsText(shown));
-    cmdRoll_->setToolTip(odds.isEmpty() ? tr("Würfeln (Enter)")
-                                        : tr("Würfeln (Enter)") + QLatin1Char('\n') + odds);
+    QString tip = tr("Würfeln (Enter)");
+    if (!odds.isEmpty()) {
+        tip += QLatin1Char('\n') + odds;
+    }
+    cmdRoll_->setToolTip(tip);
     cmdRoll_->setAccessibleDescription(odds);
     const QString karma = FromEngine(table_.KarmaOddsText(shown));
     cmdRollKarma_->setToolTip(karma);
@@ -380,16 +376,7 @@ EntryFields MainWindow::shownFields() const {
     return shown;
 }
 
-void MainWindow::copyIn() {
-    table_.fields = shownFields();
-}
-
-void MainWindow::copyOut() {
-    for (Field field : kAllFields) {
-        SetTextIfChanged(edit(field), table_.fields.Text(field));
-    }
-    cmdRollKarma_->setEnabled(table_.fields.KarmaEnabled);
-
+void MainWindow::showPanel() {
     const ResultPanel& panel = table_.panel;
     for (ShownResult& result : results_) {
         // Only what changed: a long list costs a layout each time it is shown.
@@ -448,16 +435,6 @@ void MainWindow::announceOutcome() {
              FromEngine(table_.panel.Summary()));
 }
 
-void MainWindow::fieldEntered(QLineEdit* field) {
-    run([this, field] { table_.FieldEntered(fieldOf(field)); });
-}
-
-bool MainWindow::fieldValidate(QLineEdit* field) {
-    bool accepted = true;
-    run([this, field, &accepted] { accepted = table_.ValidateField(fieldOf(field)); });
-    return accepted;
-}
-
 void MainWindow::quickButtonClicked(Field field, int index) {
     run([this, field, index] { table_.QuickButton(field, index); });
 }
@@ -468,12 +445,15 @@ void MainWindow::mnuEinstellungenClicked() {
     }
     options_ = new OptionsWindow(settings_, writer_, isDividedView(), this);
     connect(options_, &OptionsWindow::resultViewChanged, this, &MainWindow::showView);
+    connect(options_, &OptionsWindow::patzerOptionChanged, this, &MainWindow::showOdds);
+    connect(options_, &OptionsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
+    connect(this, &MainWindow::initiativeChanged, options_, &OptionsWindow::showInitiative);
     options_->show();
 }
 
 void MainWindow::keepHistoryIn(const std::string& path) {
     historyFile_ = std::make_unique<HistoryFile>(path, MessageBoxSink());
-    table_.history.AttachFile(historyFile_.get());
+    table_.history.AttachStore(historyFile_.get());
 }
 
 void MainWindow::mnuVerlaufClicked() {
@@ -496,6 +476,8 @@ void MainWindow::mnuStatistikenClicked() {
     }
     stats_ = new StatsWindow(settings_, writer_, this);
     connect(stats_, &StatsWindow::attributeChosen, this, &MainWindow::attributeChosen);
+    connect(stats_, &StatsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
+    connect(this, &MainWindow::initiativeChanged, stats_, &StatsWindow::showInitiative);
     stats_->show();
 }
 
@@ -514,14 +496,6 @@ void MainWindow::mnuAboutClicked() {
     about_->show();
 }
 
-bool MainWindow::event(QEvent* event) {
-    // Back from the Options window, whose Patzer rule changes the odds.
-    if (event->type() == QEvent::WindowActivate && cmdRoll_ != nullptr) {
-        showOdds();
-    }
-    return QMainWindow::event(event);
-}
-
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Enter presses the default button wherever the focus is: in an entry field (which is not
     // validated then) or on a quick button. Roll, Initiative and Karma take Enter themselves.
@@ -533,13 +507,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (options_ != nullptr) {
-        options_->close();
-    }
-    if (about_ != nullptr) {
-        about_->close();
-    }
-    for (QDialog* window : {static_cast<QDialog*>(history_), static_cast<QDialog*>(stats_)}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{options_, about_, history_, stats_}) {
         if (window != nullptr) {
             window->close();
         }

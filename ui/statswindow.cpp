@@ -5,8 +5,10 @@
 
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
+#include "ui/initiativenews.h"
 #include "ui/placement.h"
 #include "ui/showmessage.h"
+#include "ui/windowbinder.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr const char* kCaptions[kAttributeCount] = {
 
 }  // namespace
 
-StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
+StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
     : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
@@ -26,8 +28,10 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
     constexpr int kRow = 24;
     setFixedSize(169, 8 + static_cast<int>(kAttributeCount) * kRow + 33);
 
-    auto* guard = new FieldGuard(this, [this](QLineEdit* field) { return fieldValidate(field); });
-    connect(guard, &FieldGuard::entered, this, &StatsWindow::fieldEntered);
+    binder_ = new WindowBinder(this);
+    initiativeNews_ = new InitiativeNews(settings, this);
+    binder_->onCopyOut([this] { initiativeNews_->check(); });
+    connect(initiativeNews_, &InitiativeNews::changed, this, &StatsWindow::initiativeChanged);
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
         const AttributeInfo& info = AttributeOf(i);
@@ -41,12 +45,15 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
         field->setObjectName(QLatin1String(info.controlName));
         field->setGeometry(128, y + 1, 33, 19);
         field->setAlignment(Qt::AlignCenter);
-        field->setMaxLength(2);
+        // The initiative values take what Einstellungen takes; the attributes two digits.
+        if (!info.initiative) {
+            field->setMaxLength(2);
+        }
         field->setAccessibleName(QString::fromUtf8(info.name));
-        fields_[i] = field;
-        guard->addField(field);
+        binder_->bindText(field, table_.texts[i]);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdAttributeClicked(i); });
-        connect(field, &QLineEdit::textEdited, this, [this, i] { txtChanged(i); });
+        connect(field, &QLineEdit::textEdited, this,
+                [this, i] { binder_->run([this, i] { table_.ValueChanged(i); }); });
         for (QWidget* next : {static_cast<QWidget*>(button), static_cast<QWidget*>(field)}) {
             if (previous != nullptr) {
                 setTabOrder(previous, next);
@@ -61,54 +68,16 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     setTabOrder(previous, cmdClose);
 
-    run([this] { table_.Load(); });
+    binder_->guardFields([this](std::size_t index) { table_.FieldEntered(index); },
+                         [this](std::size_t index) { return table_.ValidateField(index); });
+    binder_->run([this] { table_.Load(); });
     CentreOnScreen(this);
 }
 
-std::size_t StatsWindow::indexOf(const QLineEdit* field) const {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i] == field) {
-            return i;
-        }
-    }
-    return 0;
-}
-
-void StatsWindow::run(const std::function<void()>& handler) {
-    copyIn();
-    handler();
-    copyOut();
-}
-
-void StatsWindow::copyIn() {
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        table_.texts[i] = ToEngine(fields_[i]->text());
-    }
-}
-
-void StatsWindow::copyOut() {
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        const QString text = FromEngine(table_.texts[i]);
-        if (fields_[i]->text() != text) {
-            fields_[i]->setText(text);
-        }
-    }
+void StatsWindow::showInitiative() {
+    initiativeNews_->hear([this] { binder_->run([this] { table_.ShowInitiative(); }); });
 }
 
 void StatsWindow::cmdAttributeClicked(std::size_t index) {
     emit attributeChosen(table_.Value(index));
-}
-
-void StatsWindow::txtChanged(std::size_t index) {
-    run([this, index] { table_.ValueChanged(index); });
-}
-
-void StatsWindow::fieldEntered(QLineEdit* field) {
-    run([this, field] { table_.FieldEntered(indexOf(field)); });
-}
-
-bool StatsWindow::fieldValidate(QLineEdit* field) {
-    bool accepted = true;
-    run([this, field, &accepted] { accepted = table_.ValidateField(indexOf(field)); });
-    return accepted;
 }

@@ -12,8 +12,9 @@ namespace {
 
 class HistoryTest : public ::testing::Test {
 protected:
-    ProgramSettings settings;
-    DiceTable table{settings, ',', [](const std::string&, const std::string&) {}};
+    RollRules settings;  // as the Options window leaves them
+    DiceTable table{[this] { return settings; }, ',',
+                    [](const std::string&, const std::string&) {}};
     ScriptedSource source;
 
     void SetUp() override {

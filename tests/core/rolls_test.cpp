@@ -5,10 +5,10 @@
 
 namespace {
 
-ProgramSettings WithPatzer(std::int16_t option) {
-    ProgramSettings settings;
-    settings.PatzerOption = option;
-    return settings;
+RollRules WithPatzer(std::int16_t option) {
+    RollRules rules;
+    rules.PatzerOption = option;
+    return rules;
 }
 
 TEST(RollStandard, FillsEveryFieldFromW6ThenPool) {
@@ -216,7 +216,7 @@ TEST(RollInitiative, AddsReaktionToPlainUnsortedDice) {
     for (const Case& c : cases) {
         ScriptedSource source;
         source.Throws(c.throws);
-        ProgramSettings settings;
+        RollRules settings;
         settings.Reaktion = c.reaktion;
         settings.Iniwuerfel = c.iniwuerfel;
         ResultPanel panel;

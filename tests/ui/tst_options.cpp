@@ -26,10 +26,12 @@ private slots:
     void loadWritesOnlyWhatDiffersFromTheInitialState();
     void checkBoxesAreStoredAtOnceAndReadAtRestart();
     void resultDivideSwitchesTheViewAtOnce();
+    void patzerChangesTheOddsAtOnce();
     void typingStoresEveryNumber();
     void enteringEmptiesAndTabRestores();
     void refusesWhatIsNoSixteenBitNumber_data();
     void refusesWhatIsNoSixteenBitNumber();
+    void refusedValueIsNotRolledWith();
     void okClosesAndDestroysTheWindow();
     void checkBoxesFitEveryStyle_data();
     void checkBoxesFitEveryStyle();
@@ -150,6 +152,30 @@ void TestOptions::resultDivideSwitchesTheViewAtOnce() {
     QVERIFY(Control<QCheckBox>(main_->optionsWindow(), "chkResultDivide")->isChecked());
 }
 
+void TestOptions::patzerChangesTheOddsAtOnce() {
+    OptionsWindow* options = open();
+    QVERIFY(options != nullptr);
+    // 2 W6 and 2 pool dice: every die a one in 1296, the ones reaching 2 far more often.
+    main_->findChild<QLineEdit*>(QStringLiteral("txtAnzW6"))->setText(QStringLiteral("2"));
+    main_->findChild<QLineEdit*>(QStringLiteral("txtPool"))->setText(QStringLiteral("2"));
+    auto* roll = Control<QPushButton>(main_, "cmdRoll");
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 0,1 %")),
+             qPrintable(roll->toolTip()));
+
+    auto* patzer = Control<QCheckBox>(options, "chkPatzer");
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    // The main window stays behind: the odds follow the rule without it being activated.
+    QCOMPARE(QApplication::activeWindow(), options);
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 13,2 %")),
+             qPrintable(roll->toolTip()));
+    QCOMPARE(roll->accessibleDescription(), roll->toolTip().section(QLatin1Char('\n'), 1));
+
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    QCOMPARE(QApplication::activeWindow(), options);
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 0,1 %")),
+             qPrintable(roll->toolTip()));
+}
+
 void TestOptions::typingStoresEveryNumber() {
     OptionsWindow* options = open();
     QVERIFY(options != nullptr);
@@ -232,6 +258,27 @@ void TestOptions::refusesWhatIsNoSixteenBitNumber() {
     // What is stored is still a number, and the in-memory value matches it.
     QCOMPARE(program_->settings().Iniwuerfel, stored("Initiative", "Iniwuerfel").toInt());
     QCOMPARE(program_->settings().Reaktion, stored("Initiative", "Reaktion").toInt());
+    // It is the value from before: nothing typed on the way to the refused text stays.
+    QCOMPARE(program_->settings().Iniwuerfel, 4);
+    QCOMPARE(program_->settings().Reaktion, 6);
+}
+
+void TestOptions::refusedValueIsNotRolledWith() {
+    OptionsWindow* options = open("[Initiative]\nReaktion=5\n");
+    QVERIFY(options != nullptr);
+    MessageLog log;
+    auto* reaktion = Control<QLineEdit>(options, "txtReaktion");
+    QTest::mouseClick(reaktion, Qt::LeftButton);
+    QTest::keyClicks(reaktion, QStringLiteral("40000"));
+    QTest::keyClick(reaktion, Qt::Key_Tab);
+    QCOMPARE(log.messages.size(), 1);
+    QCOMPARE(stored("Initiative", "Reaktion"), QStringLiteral("5"));
+    QVERIFY(ActivateAndWait(main_));
+    QTest::mouseClick(Control<QPushButton>(main_, "cmdRollIni"), Qt::LeftButton);
+    QCOMPARE(Control<QLabel>(main_, "lblResultsTotal")->text(), QStringLiteral("5"));
+    program_.reset();
+    program_ = dir_->start();
+    QCOMPARE(program_->settings().Reaktion, 5);
 }
 
 void TestOptions::okClosesAndDestroysTheWindow() {
