@@ -42,16 +42,16 @@ void OptionsTable::Load(bool dividedViewInFront) {
 
 void OptionsTable::SplashClicked() {
     settings_.SplashOption = chkSplash ? 1 : 0;
-    writer_.Write("Settings", "Splash", Flag(chkSplash));
+    writer_.Write(Setting::Splash, Flag(chkSplash));
 }
 
 void OptionsTable::PatzerClicked() {
     settings_.PatzerOption = chkPatzer ? 1 : 0;
-    writer_.Write("Settings", "Patzer", Flag(chkPatzer));
+    writer_.Write(Setting::Patzer, Flag(chkPatzer));
 }
 
 void OptionsTable::ResultDivideClicked() {
-    writer_.Write("Settings", "ResultDivide", Flag(chkResultDivide));
+    writer_.Write(Setting::ResultDivide, Flag(chkResultDivide));
 }
 
 void OptionsTable::InitiativeChanged(InitiativeValue which) {

@@ -16,6 +16,9 @@ public:
 
     // Writes the key into the settings file; true when the value now reads back from it.
     bool Write(std::string_view section, std::string_view key, std::string_view value);
+    bool Write(Setting setting, std::string_view value) {
+        return Write(KeyOf(setting).section, KeyOf(setting).key, value);
+    }
 
 private:
     const ProgramSettings& settings_;

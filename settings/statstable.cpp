@@ -9,17 +9,18 @@ namespace {
 
 constexpr char kSection[] = "Statistiken";
 
+// The access keys are chosen so that none is shared with another key of the window.
 constexpr std::array<AttributeInfo, kAttributeCount> kAttributes = {{
-    {"Konstitution", "Konstitution", "txtKonstitution"},
-    {"Schnelligkeit", "Schnelligkeit", "txtSchnelligkeit"},
-    {"Stärke", "Staerke", "txtStaerke"},
-    {"Charisma", "Charisma", "txtCharisma"},
-    {"Intelligenz", "Intelligenz", "txtIntelligenz"},
-    {"Willenskraft", "Willenskraft", "txtWillenskraft"},
-    {"Reaktion", "Reaktion", "txtReaktion", true, InitiativeValue::Reaktion},
-    {"Essenz", "Essenz", "txtEssenz"},
-    {"Magie", "Magie", "txtMagie"},
-    {"Initiative", "Initiative", "txtInitiative", true, InitiativeValue::Iniwuerfel},
+    {"Konstitution", 0, "Konstitution", "txtKonstitution"},
+    {"Schnelligkeit", 0, "Schnelligkeit", "txtSchnelligkeit"},
+    {"Stärke", 1, "Staerke", "txtStaerke"},
+    {"Charisma", 0, "Charisma", "txtCharisma"},
+    {"Intelligenz", 0, "Intelligenz", "txtIntelligenz"},
+    {"Willenskraft", 0, "Willenskraft", "txtWillenskraft"},
+    {"Reaktion", 0, "Reaktion", "txtReaktion", true, InitiativeValue::Reaktion},
+    {"Essenz", 0, "Essenz", "txtEssenz"},
+    {"Magie", 0, "Magie", "txtMagie"},
+    {"Initiative", 1, "Initiative", "txtInitiative", true, InitiativeValue::Iniwuerfel},
 }};
 
 }  // namespace

@@ -186,7 +186,8 @@ TEST_F(SettingsTest, RefusedInitiativeFieldPutsBackTheValueItWasEnteredWith) {
             options.InitiativeChanged(c.which);
         }
         EXPECT_FALSE(options.ValidateField(c.which)) << c.typed;
-        EXPECT_EQ(ReadSetting(file, "Initiative", InfoOf(c.which).key), c.stored) << c.typed;
+        EXPECT_EQ(ReadSetting(file, "Initiative", KeyOf(InfoOf(c.which).setting).key), c.stored)
+            << c.typed;
         EXPECT_EQ(settings.*InfoOf(c.which).value, c.value) << c.typed;
         EXPECT_EQ(options.Text(c.which), c.typed);  // left for the player to mend
         // Mended, the field is left with the new value.
