@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/journal.h"
+#include "settings/datfiles.h"
 
 namespace {
 
@@ -30,22 +31,25 @@ std::string HistoryFilePath(const SettingsPlace& place) {
 HistoryFile::HistoryFile(std::string path, MessageSink tell)
     : path_(std::move(path)), tell_(std::move(tell)), run_(NewRunId()) {}
 
-void HistoryFile::Failed() {
+void HistoryFile::Failed(platform::Failure failure) {
     if (!told_ && tell_) {
         told_ = true;
-        tell_(std::string(kHistoryFileFailedMessage) + "\n\n" + path_, kHistoryTitle);
+        tell_(
+            std::string(kHistoryFileFailedMessage) + "\n\n" + path_ + "\n" + FailureReason(failure),
+            kHistoryTitle);
     }
 }
 
 void HistoryFile::Append(const HistoryEntry& entry) {
     if (!checked_ && !platform::MakeDirectories(platform::DirectoryOf(path_))) {
-        Failed();
+        Failed(platform::Failure::FolderNotWritable);
         return;
     }
     std::uint64_t size = 0;
-    if (platform::AppendLine(path_, JournalLine(entry, run_), kLockWait, size) !=
-        platform::Failure::None) {
-        Failed();
+    if (const platform::Failure failure =
+            platform::AppendLine(path_, JournalLine(entry, run_), kLockWait, size);
+        failure != platform::Failure::None) {
+        Failed(failure);
         return;
     }
     ++appendedSinceCheck_;
@@ -70,7 +74,7 @@ void HistoryFile::CheckBounds() {
         kLockWait);
     // Another copy compacting just now is no failure: the next check comes soon enough.
     if (failure != platform::Failure::None && failure != platform::Failure::Locked) {
-        Failed();
+        Failed(failure);
     }
     checked_ = true;
     appendedSinceCheck_ = 0;
@@ -98,7 +102,7 @@ void HistoryFile::Clear() {
         path_, [](std::string_view) { return std::optional<std::string>(std::string()); },
         kLockWait);
     if (failure != platform::Failure::None) {
-        Failed();
+        Failed(failure);
     }
     sizeAtCheck_ = 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dice/history.h"
+#include "platform/platform.h"
 #include "settings/programsettings.h"
 #include "text/messages.h"
 
@@ -17,7 +18,8 @@
 [[nodiscard]] std::string HistoryFilePath(const SettingsPlace& place);
 
 // This run's side of the history file. A file that cannot be written is told once, through
-// `tell`; the rolls go on, and later entries are tried again.
+// `tell`, with its path and the reason, as for the settings file; the rolls go on, and later
+// entries are tried again.
 class HistoryFile final : public HistoryStore {
 public:
     HistoryFile(std::string path, MessageSink tell);
@@ -34,7 +36,7 @@ public:
     static constexpr std::size_t kCheckEvery = 1000;
 
 private:
-    void Failed();
+    void Failed(platform::Failure failure);
     void CheckBounds();
 
     std::string path_;

@@ -26,6 +26,9 @@ inline constexpr char kKarmaTitle[] = "Karma";
 // A setting that could not be stored; the file's path and the reason follow on their own lines.
 inline constexpr char kSaveFailedMessage[] = "Die Einstellungen konnten nicht gespeichert werden.";
 inline constexpr char kSaveFailedTitle[] = "Einstellungen";
+// At the end of the program, settings that could not be stored; one line for each follows.
+inline constexpr char kNotSavedAtEndMessage[] =
+    "Diese Einstellungen konnten nicht gespeichert werden und gehen verloren:";
 
 // The roll history could not be saved; the file's path and the reason follow.
 inline constexpr char kHistoryNotSavedMessage[] = "Der Verlauf konnte nicht gespeichert werden.";

@@ -9,12 +9,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "dice/luck.h"
+#include "platform/platform.h"
+#include "settings/datfiles.h"
 #include "text/messages.h"
 #include "ui/enginetext.h"
 #include "ui/filechooser.h"
@@ -276,17 +277,16 @@ void HistoryWindow::cmdSaveClicked() {
     if (path.isEmpty()) {
         return;
     }
-    QStringList lines;
+    // Through the same safe writer as the settings: a full disk or a kill leaves the old file
+    // whole, and its names, owner and rights stay.
+    platform::SafeWriter file(ToEngine(path));
     for (const HistoryEntry* entry : shownEntries()) {
-        lines << FromEngine(EntryLine(*entry));
+        file.Append(EntryLine(*entry));
+        file.Append("\n");
     }
-    // Written whole or not at all: a full disk leaves no half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
-        !file.commit()) {
+    if (const platform::Failure failure = file.Commit(); failure != platform::Failure::None) {
         ShowMessage(QString::fromUtf8(kHistoryNotSavedMessage) + QLatin1String("\n\n") + path +
-                        QLatin1Char('\n') + file.errorString(),
+                        QLatin1Char('\n') + QString::fromUtf8(FailureReason(failure)),
                     QString::fromUtf8(kHistoryTitle));
     }
 }

@@ -199,7 +199,9 @@ TEST(HistoryFile, AFileThatCannotBeWrittenIsToldOnceAndRollingGoesOn) {
     }
     EXPECT_EQ(history.Entries().size(), 5u);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].first, std::string(kHistoryFileFailedMessage) + "\n\n" + path);
+    EXPECT_EQ(told[0].first.rfind(std::string(kHistoryFileFailedMessage) + "\n\n" + path + "\n", 0),
+              0u)
+        << told[0].first;
     EXPECT_EQ(told[0].second, kHistoryTitle);
 }
 
