@@ -62,7 +62,7 @@ void StatsTable::Load() {
             continue;
         }
         int value = 0;
-        if (!Accepted(ReadStoredSetting(settings_, kSection, kAttributes[i].key), value)) {
+        if (!Accepted(writer_.Stored(kSection, kAttributes[i].key), value)) {
             value = 0;
         }
         values_[i] = value;

@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTime>
 #include <QValidator>
 #include <vector>
 
@@ -118,8 +118,10 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
                  show(text, title);
              }) {
     setObjectName(QStringLiteral("frmMain"));
-    table_.SetClock(
-        [] { return ToEngine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+    table_.SetClock([] {
+        return ToEngine(
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    });
     setWindowTitle(QLatin1String(kProgramTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -449,10 +451,16 @@ void MainWindow::mnuEinstellungenClicked() {
     options_->show();
 }
 
+void MainWindow::keepHistoryIn(const std::string& path) {
+    historyFile_ = std::make_unique<HistoryFile>(path, MessageBoxSink());
+    table_.history.AttachStore(historyFile_.get());
+}
+
 void MainWindow::mnuVerlaufClicked() {
     if (history_ != nullptr) {
         return;
     }
+    table_.history.LoadEarlier();  // the earlier evenings, read only once Verlauf is wanted
     history_ = new HistoryWindow(table_.history, this);
     connect(this, &MainWindow::historyChanged, history_, &HistoryWindow::historyChanged);
     connect(history_, &HistoryWindow::clearRequested, this, [this] {
