@@ -4,11 +4,9 @@
 
 namespace {
 
-constexpr char kSection[] = "Initiative";
-
 constexpr std::array<InitiativeInfo, 2> kInitiativeInfo = {{
-    {"txtIni", "Iniwürfel", "Iniwuerfel", "Initiativewürfel", &ProgramSettings::Iniwuerfel},
-    {"txtReaktion", "Reaktion", "Reaktion", "Reaktion", &ProgramSettings::Reaktion},
+    {"txtIni", "Iniwürfel", Setting::Iniwuerfel, "Initiativewürfel", &ProgramSettings::Iniwuerfel},
+    {"txtReaktion", "Reaktion", Setting::Reaktion, "Reaktion", &ProgramSettings::Reaktion},
 }};
 
 std::size_t Slot(InitiativeValue which) {
@@ -48,7 +46,7 @@ void InitiativeEditor::Changed(InitiativeValue which, const std::string& text) {
         return;
     }
     if (const auto number = ReadFieldNumber(text, decimalSeparator_)) {
-        writer_.Write(kSection, InfoOf(which).key, text);
+        writer_.Write(InfoOf(which).setting, text);
         settings_.*InfoOf(which).value = number->rounded;
         storedSinceEntered_[Slot(which)] = true;
     }
@@ -64,6 +62,6 @@ void InitiativeEditor::Refused(InitiativeValue which) {
         return;  // nothing was stored since the field was entered
     }
     settings_.*InfoOf(which).value = *enteredWith_[slot];
-    writer_.Write(kSection, InfoOf(which).key, Shown(which));
+    writer_.Write(InfoOf(which).setting, Shown(which));
     storedSinceEntered_[slot] = false;
 }

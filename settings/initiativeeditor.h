@@ -20,7 +20,7 @@ inline constexpr std::array<InitiativeValue, 2> kInitiativeValues = {InitiativeV
 struct InitiativeInfo {
     const char* controlName;  // in Einstellungen
     const char* caption;
-    const char* key;  // in the section "Initiative"
+    Setting setting;
     const char* validationTitle;
     std::int16_t ProgramSettings::*value;
 };

@@ -22,36 +22,27 @@ std::string& OptionsTable::Text(InitiativeValue which) {
 }
 
 void OptionsTable::Load(bool dividedViewInFront) {
+    // Only shows what is stored: a window that is opened and closed writes nothing.
     chkResultDivide = dividedViewInFront;
-    if (chkPatzer != (settings_.PatzerOption == 1)) {
-        chkPatzer = !chkPatzer;
-        PatzerClicked();
-    }
-    if (chkSplash != (settings_.SplashOption == 1)) {
-        chkSplash = !chkSplash;
-        SplashClicked();
-    }
+    chkPatzer = settings_.PatzerOption == 1;
+    chkSplash = settings_.SplashOption == 1;
     for (InitiativeValue which : kInitiativeValues) {
-        const std::string shown = initiative_.Shown(which);
-        if (Text(which) != shown) {
-            Text(which) = shown;
-            InitiativeChanged(which);
-        }
+        Text(which) = initiative_.Shown(which);
     }
 }
 
 void OptionsTable::SplashClicked() {
     settings_.SplashOption = chkSplash ? 1 : 0;
-    writer_.Write("Settings", "Splash", Flag(chkSplash));
+    writer_.Write(Setting::Splash, Flag(chkSplash));
 }
 
 void OptionsTable::PatzerClicked() {
     settings_.PatzerOption = chkPatzer ? 1 : 0;
-    writer_.Write("Settings", "Patzer", Flag(chkPatzer));
+    writer_.Write(Setting::Patzer, Flag(chkPatzer));
 }
 
 void OptionsTable::ResultDivideClicked() {
-    writer_.Write("Settings", "ResultDivide", Flag(chkResultDivide));
+    writer_.Write(Setting::ResultDivide, Flag(chkResultDivide));
 }
 
 void OptionsTable::InitiativeChanged(InitiativeValue which) {

@@ -20,6 +20,7 @@ inline constexpr std::size_t kAttributeCount = 10;
 
 struct AttributeInfo {
     const char* name;         // the caption, "Stärke"
+    int accessKey;            // the place of the caption's access key in the name: 1, "S&tärke"
     const char* key;          // ASCII, "Staerke"
     const char* controlName;  // the entry field, "txtStaerke"
     // "Reaktion" and "Initiative" are the initiative values of the whole program.

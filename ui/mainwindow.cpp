@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTime>
 #include <QValidator>
 #include <vector>
 
@@ -118,8 +118,10 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
                  show(text, title);
              }) {
     setObjectName(QStringLiteral("frmMain"));
-    table_.SetClock(
-        [] { return ToEngine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+    table_.SetClock([] {
+        return ToEngine(
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    });
     setWindowTitle(QLatin1String(kProgramTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -467,10 +469,16 @@ void MainWindow::mnuEinstellungenClicked() {
     options_->show();
 }
 
+void MainWindow::keepHistoryIn(const std::string& path) {
+    historyFile_ = std::make_unique<HistoryFile>(path, MessageBoxSink());
+    table_.history.AttachStore(historyFile_.get());
+}
+
 void MainWindow::mnuVerlaufClicked() {
     if (history_ != nullptr) {
         return;
     }
+    table_.history.LoadEarlier();  // the earlier evenings, read only once Verlauf is wanted
     history_ = new HistoryWindow(table_.history, nullptr);
     connect(this, &MainWindow::historyChanged, history_, &HistoryWindow::historyChanged);
     connect(history_, &HistoryWindow::clearRequested, this, [this] {
@@ -484,7 +492,7 @@ void MainWindow::mnuStatistikenClicked() {
     if (stats_ != nullptr) {
         return;
     }
-    stats_ = new StatsWindow(settings_, writer_, this);
+    stats_ = new StatsWindow(settings_, writer_, nullptr);
     connect(stats_, &StatsWindow::attributeChosen, this, &MainWindow::attributeChosen);
     connect(stats_, &StatsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
     connect(this, &MainWindow::initiativeChanged, stats_, &StatsWindow::showInitiative);
@@ -500,7 +508,7 @@ void MainWindow::attributeChosen(int value) {
 
 void MainWindow::showCompanion(QWidget* window) {
     // A disabled Karma button clicks to nothing, from there as from here.
-    (void)companionKeys_;
+    window->addActions(companionKeys_);
     companionPlaces_->show(window);
 }
 

@@ -17,8 +17,10 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "dice/dicetable.h"
+#include "dice/historyfile.h"
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
 
@@ -52,6 +54,8 @@ public:
     [[nodiscard]] HistoryWindow* historyWindow() const;
     [[nodiscard]] StatsWindow* statsWindow() const;
     [[nodiscard]] const RollHistory& history() const { return table_.history; }
+    // Every roll from now on also goes to the history file at `path`, for later evenings.
+    void keepHistoryIn(const std::string& path);
 
 signals:
     // The window is unloading: every other window goes with it.
@@ -128,6 +132,7 @@ private:
     QPushButton* cmdRollIni_ = nullptr;
     QPushButton* cmdRollKarma_ = nullptr;
 
+    std::unique_ptr<HistoryFile> historyFile_;
     QPointer<OptionsWindow> options_;
     QPointer<HistoryWindow> history_;
     QPointer<StatsWindow> stats_;

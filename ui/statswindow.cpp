@@ -10,16 +10,6 @@
 #include "ui/showmessage.h"
 #include "ui/windowbinder.h"
 
-namespace {
-
-// The buttons' captions with an access key each, none shared with the window's other keys nor
-// with the main window's: A, W and H open its menus, and I and K roll from here too.
-constexpr const char* kCaptions[kAttributeCount] = {
-    "K&onstitution", "&Schnelligkeit", "S&tärke", "&Charisma", "Intelli&genz",
-    "Willenskra&ft", "&Reaktion",      "&Essenz", "&Magie",    "I&nitiative"};
-
-}  // namespace
-
 StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
     : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmStats"));
@@ -37,11 +27,13 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
         const AttributeInfo& info = AttributeOf(i);
         const int y = 8 + static_cast<int>(i) * kRow;
-        auto* button = new QPushButton(tr(kCaptions[i]), this);
+        const QString name = QString::fromUtf8(info.name);
+        auto* button =
+            new QPushButton(QString(name).insert(info.accessKey, QLatin1Char('&')), this);
         button->setObjectName(QStringLiteral("cmd") + QLatin1String(info.key));
         button->setGeometry(8, y, 113, 21);
         button->setAutoDefault(false);
-        button->setAccessibleName(tr("%1 als W6 übernehmen").arg(QString::fromUtf8(info.name)));
+        button->setAccessibleName(tr("%1 als W6 übernehmen").arg(name));
         auto* field = new QLineEdit(this);
         field->setObjectName(QLatin1String(info.controlName));
         field->setGeometry(128, y + 1, 33, 19);
@@ -50,7 +42,7 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
         if (!info.initiative) {
             field->setMaxLength(2);
         }
-        field->setAccessibleName(QString::fromUtf8(info.name));
+        field->setAccessibleName(name);
         binder_->bindText(field, table_.texts[i]);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdAttributeClicked(i); });
         connect(field, &QLineEdit::textEdited, this,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -39,6 +40,9 @@ protected:
                          [this](const std::string& text, const std::string& title) {
                              messages.emplace_back(text, title);
                          }};
+
+    // The writer works beside the caller; what it stores is looked at once it is done.
+    bool Written() { return writer.WaitUntilWritten(std::chrono::seconds(60)); }
 
     void StartHere() {
         (void)ReadSplashSetting(settings, ChooseSettingsPlace(dir.Path(), true, {}));
@@ -99,6 +103,7 @@ TEST_F(SettingsTest, OptionsStoreEachChangeAtOnce) {
     options.ResultDivideClicked();
     EXPECT_EQ(settings.PatzerOption, 1);
     EXPECT_EQ(settings.SplashOption, 0);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Settings", "Patzer"), "1");
     EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "0");
     EXPECT_EQ(ReadSetting(file, "Settings", "ResultDivide"), "1");
@@ -123,12 +128,14 @@ TEST_F(SettingsTest, InitiativeTextStoresEveryNumberTyped) {
     for (const Step& s : steps) {
         options.txtIni = s.text;
         options.InitiativeChanged(InitiativeValue::Iniwuerfel);
+        ASSERT_TRUE(Written());
         EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), s.stored) << s.text;
         EXPECT_EQ(settings.Iniwuerfel, s.value) << s.text;
     }
     options.txtReaktion = "5";
     options.InitiativeChanged(InitiativeValue::Reaktion);
     EXPECT_EQ(settings.Reaktion, 5);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "5");
 }
 
@@ -186,7 +193,9 @@ TEST_F(SettingsTest, RefusedInitiativeFieldPutsBackTheValueItWasEnteredWith) {
             options.InitiativeChanged(c.which);
         }
         EXPECT_FALSE(options.ValidateField(c.which)) << c.typed;
-        EXPECT_EQ(ReadSetting(file, "Initiative", InfoOf(c.which).key), c.stored) << c.typed;
+        ASSERT_TRUE(Written());
+        EXPECT_EQ(ReadSetting(file, "Initiative", KeyOf(InfoOf(c.which).setting).key), c.stored)
+            << c.typed;
         EXPECT_EQ(settings.*InfoOf(c.which).value, c.value) << c.typed;
         EXPECT_EQ(options.Text(c.which), c.typed);  // left for the player to mend
         // Mended, the field is left with the new value.
@@ -223,6 +232,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     stats.ValueChanged(initiative);
     EXPECT_TRUE(stats.ValidateField(initiative));
     EXPECT_EQ(settings.Iniwuerfel, 3);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), "3");
     EXPECT_EQ(ReadSetting(file, "Statistiken", "Initiative"), "8");  // an old key, left alone
 
@@ -232,6 +242,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     stats.ValueChanged(reaktion);
     EXPECT_TRUE(stats.ValidateField(reaktion));
     EXPECT_EQ(settings.Reaktion, -2);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "-2,5");
     EXPECT_EQ(stats.Value(reaktion), -2);
 
@@ -249,6 +260,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     }
     EXPECT_FALSE(stats.ValidateField(reaktion));
     EXPECT_EQ(settings.Reaktion, -2);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "-2");
     EXPECT_EQ(messages.back(),
               std::make_pair(std::string(kNotNumericMessage), std::string("Reaktion")));
@@ -267,6 +279,7 @@ TEST_F(SettingsTest, RefusedAttributePutsBackTheValueItWasEnteredWith) {
     }
     EXPECT_FALSE(stats.ValidateField(2));
     EXPECT_EQ(stats.Value(2), 4);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Statistiken", "Staerke"), "4");
 }
 
@@ -345,6 +358,7 @@ TEST_F(SettingsTest, UserFileStartsFromTheAdministratorsDefaults) {
 
     options.chkSplash = false;
     options.SplashClicked();
+    ASSERT_TRUE(Written());
     const std::string userFile = platform::JoinPath(userDir, kSettingsFileName);
     EXPECT_EQ(ReadBytes(userFile), "[Settings]\nSplash=0\nPatzer=1\n[Initiative]\nReaktion=4\n");
     EXPECT_EQ(ReadBytes(defaults), "[Settings]\nSplash=1\nPatzer=1\n[Initiative]\nReaktion=4\n");
@@ -369,10 +383,11 @@ TEST_F(SettingsTest, FailedWriteIsToldOnceAndStillApplies) {
         options.PatzerClicked();
         EXPECT_EQ(settings.PatzerOption, on ? 1 : 0);
     }
+    EXPECT_FALSE(Written());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second, "Einstellungen");
     EXPECT_EQ(messages[0].first, "Die Einstellungen konnten nicht gespeichert werden.\n\n" + file +
-                                     "\nAn ihrer Stelle steht ein Ordner oder ein Gerät.");
+                                     "\nAn ihrer Stelle steht ein Ordner.");
 }
 
 }  // namespace
