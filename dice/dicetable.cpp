@@ -50,6 +50,7 @@ void DiceTable::RollCommand() {
         entry.input = std::to_string(entry.dice.size()) + " W6 + " +
                       std::to_string(entry.pool.size()) + " Pool, MW " +
                       std::to_string(mw->rounded);
+        entry.mw = mw->rounded;
         entry.luck = SuccessesAtLeast(
             mw->rounded, static_cast<int>(entry.dice.size() + entry.pool.size()), entry.successes);
         history.Add(std::move(entry));
@@ -96,6 +97,7 @@ void DiceTable::KarmaCommand() {
                   std::to_string(std::max<int>(0, poolToRoll)) + " Pool neu, MW " +
                   std::to_string(mw->rounded);
     const int dice = std::max<int>(0, diceToRoll) + std::max<int>(0, poolToRoll);
+    entry.mw = mw->rounded;
     entry.luck = SuccessesAtLeast(mw->rounded, dice, entry.successes);
     if (const HistoryEntry* probe = history.LastProbe()) {
         entry.karmaOf = probe->number;
@@ -106,7 +108,7 @@ void DiceTable::KarmaCommand() {
 
 HistoryEntry DiceTable::NewEntry(RollKind kind, RolledDice rolled) const {
     HistoryEntry entry;
-    entry.time = clock_ ? clock_() : std::string();
+    StampEntry(entry, clock_ ? clock_() : std::string());
     entry.kind = kind;
     entry.dice = std::move(rolled.dice);
     entry.pool = std::move(rolled.pool);

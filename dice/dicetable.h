@@ -25,7 +25,7 @@ public:
     ResultPanel panel;
     RollHistory history;  // every roll of the run
 
-    // The time of day a roll is entered in the history with, such as "20:15:03".
+    // The moment a roll is entered in the history with, such as "2027-01-03 20:15:03".
     void SetClock(std::function<std::string()> clock) { clock_ = std::move(clock); }
 
     void RollCommand();

@@ -5,6 +5,7 @@
 // failed, which follow kSaveFailedMessage, live beside the checks that find them, in
 // settings/datfiles.cpp.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -32,3 +33,14 @@ inline constexpr char kNotSavedAtEndMessage[] =
 // The roll history could not be saved; the file's path and the reason follow.
 inline constexpr char kHistoryNotSavedMessage[] = "Der Verlauf konnte nicht gespeichert werden.";
 inline constexpr char kHistoryTitle[] = "Verlauf";
+
+// The history file could not be written, told once a run; the file's path follows.
+inline constexpr char kHistoryFileFailedMessage[] =
+    "Der Verlauf kann nicht für spätere Abende gespeichert werden. Gewürfelt wird weiter; der "
+    "Verlauf dieses Abends bleibt im Fenster „Verlauf“.";
+
+// "Leeren" in the window "Verlauf" asks first; N is the number of rolls it would drop.
+[[nodiscard]] inline std::string ClearHistoryQuestion(std::size_t rolls) {
+    return "Den Verlauf leeren? " + std::to_string(rolls) +
+           (rolls == 1 ? " Wurf geht verloren." : " Würfe gehen verloren.");
+}

@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTime>
 #include <QValidator>
 #include <vector>
 
@@ -118,8 +118,10 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
                  show(text, title);
              }) {
     setObjectName(QStringLiteral("frmMain"));
-    table_.SetClock(
-        [] { return ToEngine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+    table_.SetClock([] {
+        return ToEngine(
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    });
     setWindowTitle(QLatin1String(kProgramTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -134,6 +136,19 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     buildResultPanel(client);
     buildRollArea(client);
     buildMenus();
+    companionPlaces_ = new CompanionPlaces(this);
+    // Alt+I and Alt+K are the buttons' access keys here; elsewhere they need keys of their own.
+    const std::pair<QKeySequence, QPushButton*> buttonKeys[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_I), cmdRollIni_},
+        {QKeySequence(Qt::ALT | Qt::Key_K), cmdRollKarma_},
+        {QKeySequence(Qt::Key_Return), cmdRoll_},
+        {QKeySequence(Qt::Key_Enter), cmdRoll_}};
+    for (const auto& [key, button] : buttonKeys) {
+        auto* action = new QAction(companionPlaces_);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+        companionKeys_.append(action);
+    }
     // Bound in the order of kAllFields, so that a field's place names it.
     for (Field field : kAllFields) {
         binder_->bindText(edit(field), table_.fields.Text(field));
@@ -152,7 +167,11 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     showOdds();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Verlauf and Statistiken are windows of their own, not children of this one.
+    delete history_.data();
+    delete stats_.data();
+}
 
 OptionsWindow* MainWindow::optionsWindow() const {
     return options_;
@@ -327,6 +346,7 @@ void MainWindow::buildMenus() {
             QAction* item = dice->addAction(FromEngine(MenuCaption(group, index)));
             item->setObjectName(QLatin1String(info.controlName));
             item->setProperty("index", index);
+            companionKeys_.append(item);
             item->setShortcut(
                 QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_F1 + index))));
             connect(item, &QAction::triggered, this, [this, group, index] {
@@ -449,28 +469,34 @@ void MainWindow::mnuEinstellungenClicked() {
     options_->show();
 }
 
+void MainWindow::keepHistoryIn(const std::string& path) {
+    historyFile_ = std::make_unique<HistoryFile>(path, MessageBoxSink());
+    table_.history.AttachStore(historyFile_.get());
+}
+
 void MainWindow::mnuVerlaufClicked() {
     if (history_ != nullptr) {
         return;
     }
-    history_ = new HistoryWindow(table_.history, this);
+    table_.history.LoadEarlier();  // the earlier evenings, read only once Verlauf is wanted
+    history_ = new HistoryWindow(table_.history, nullptr);
     connect(this, &MainWindow::historyChanged, history_, &HistoryWindow::historyChanged);
     connect(history_, &HistoryWindow::clearRequested, this, [this] {
         table_.history.Clear();
         emit historyChanged();
     });
-    history_->show();
+    showCompanion(history_);
 }
 
 void MainWindow::mnuStatistikenClicked() {
     if (stats_ != nullptr) {
         return;
     }
-    stats_ = new StatsWindow(settings_, writer_, this);
+    stats_ = new StatsWindow(settings_, writer_, nullptr);
     connect(stats_, &StatsWindow::attributeChosen, this, &MainWindow::attributeChosen);
     connect(stats_, &StatsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
     connect(this, &MainWindow::initiativeChanged, stats_, &StatsWindow::showInitiative);
-    stats_->show();
+    showCompanion(stats_);
 }
 
 void MainWindow::attributeChosen(int value) {
@@ -478,6 +504,12 @@ void MainWindow::attributeChosen(int value) {
     // Back to the main window, where Enter rolls the attribute test.
     activateWindow();
     raise();
+}
+
+void MainWindow::showCompanion(QWidget* window) {
+    // A disabled Karma button clicks to nothing, from there as from here.
+    window->addActions(companionKeys_);
+    companionPlaces_->show(window);
 }
 
 void MainWindow::mnuAboutClicked() {

@@ -17,8 +17,10 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "dice/dicetable.h"
+#include "dice/historyfile.h"
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
 
@@ -32,6 +34,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class WindowBinder;
+class CompanionPlaces;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -51,6 +54,8 @@ public:
     [[nodiscard]] HistoryWindow* historyWindow() const;
     [[nodiscard]] StatsWindow* statsWindow() const;
     [[nodiscard]] const RollHistory& history() const { return table_.history; }
+    // Every roll from now on also goes to the history file at `path`, for later evenings.
+    void keepHistoryIn(const std::string& path);
 
 signals:
     // The window is unloading: every other window goes with it.
@@ -91,6 +96,8 @@ private:
     void mnuVerlaufClicked();
     void mnuStatistikenClicked();
     void mnuAboutClicked();
+    // Verlauf and Statistiken open beside this window and pass its keys on to it.
+    void showCompanion(QWidget* window);
     void attributeChosen(int value);
 
     [[nodiscard]] QLineEdit* edit(Field field) const;
@@ -125,8 +132,13 @@ private:
     QPushButton* cmdRollIni_ = nullptr;
     QPushButton* cmdRollKarma_ = nullptr;
 
+    std::unique_ptr<HistoryFile> historyFile_;
     QPointer<OptionsWindow> options_;
     QPointer<HistoryWindow> history_;
     QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
+    CompanionPlaces* companionPlaces_ = nullptr;
+    // What works from Verlauf and Statistiken as it does here: the items of the menu "&Würfel"
+    // with their function keys, Alt+I, Alt+K and Enter.
+    QList<QAction*> companionKeys_;
 };

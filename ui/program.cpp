@@ -45,6 +45,7 @@ void Program::showMainWindow() {
         return;
     }
     main_ = std::make_unique<MainWindow>(settings_, writer_);
+    main_->keepHistoryIn(HistoryFilePath(place_));
     connect(main_.get(), &MainWindow::unloading, this, &Program::unloadOtherWindows);
     main_->show();
     CentreOnScreen(main_.get());
