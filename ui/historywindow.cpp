@@ -19,6 +19,7 @@
 #include "text/messages.h"
 #include "ui/enginetext.h"
 #include "ui/filechooser.h"
+#include "ui/placement.h"
 #include "ui/resulttext.h"
 #include "ui/showmessage.h"
 
@@ -161,8 +162,7 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
     setObjectName(QStringLiteral("frmVerlauf"));
     setWindowTitle(tr("Verlauf"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(kCompanionFlags);
     resize(620, 320);
 
     lblLuck_ = new QLabel(this);
@@ -179,11 +179,11 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
     lstVerlauf_->setAccessibleName(tr("Würfe, der neueste zuerst"));
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* cmdCopy = AddButton(this, buttons, "cmdCopy", tr("&Kopieren"));
+    QPushButton* cmdCopy = AddButton(this, buttons, "cmdCopy", tr("Ko&pieren"));
     QPushButton* cmdSave = AddButton(this, buttons, "cmdSave", tr("&Speichern…"));
     QPushButton* cmdClear = AddButton(this, buttons, "cmdClear", tr("&Leeren"));
     buttons->addStretch();
-    QPushButton* cmdClose = AddButton(this, buttons, "cmdClose", tr("Schl&ießen"));
+    QPushButton* cmdClose = AddButton(this, buttons, "cmdClose", tr("S&chließen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblLuck_);
     layout->addWidget(lstVerlauf_);

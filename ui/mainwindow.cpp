@@ -136,6 +136,19 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     buildResultPanel(client);
     buildRollArea(client);
     buildMenus();
+    companionPlaces_ = new CompanionPlaces(this);
+    // Alt+I and Alt+K are the buttons' access keys here; elsewhere they need keys of their own.
+    const std::pair<QKeySequence, QPushButton*> buttonKeys[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_I), cmdRollIni_},
+        {QKeySequence(Qt::ALT | Qt::Key_K), cmdRollKarma_},
+        {QKeySequence(Qt::Key_Return), cmdRoll_},
+        {QKeySequence(Qt::Key_Enter), cmdRoll_}};
+    for (const auto& [key, button] : buttonKeys) {
+        auto* action = new QAction(companionPlaces_);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+        companionKeys_.append(action);
+    }
     // Bound in the order of kAllFields, so that a field's place names it.
     for (Field field : kAllFields) {
         binder_->bindText(edit(field), table_.fields.Text(field));
@@ -154,7 +167,11 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     showOdds();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Verlauf and Statistiken are windows of their own, not children of this one.
+    delete history_.data();
+    delete stats_.data();
+}
 
 OptionsWindow* MainWindow::optionsWindow() const {
     return options_;
@@ -329,6 +346,7 @@ void MainWindow::buildMenus() {
             QAction* item = dice->addAction(FromEngine(MenuCaption(group, index)));
             item->setObjectName(QLatin1String(info.controlName));
             item->setProperty("index", index);
+            companionKeys_.append(item);
             item->setShortcut(
                 QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_F1 + index))));
             connect(item, &QAction::triggered, this, [this, group, index] {
@@ -461,24 +479,24 @@ void MainWindow::mnuVerlaufClicked() {
         return;
     }
     table_.history.LoadEarlier();  // the earlier evenings, read only once Verlauf is wanted
-    history_ = new HistoryWindow(table_.history, this);
+    history_ = new HistoryWindow(table_.history, nullptr);
     connect(this, &MainWindow::historyChanged, history_, &HistoryWindow::historyChanged);
     connect(history_, &HistoryWindow::clearRequested, this, [this] {
         table_.history.Clear();
         emit historyChanged();
     });
-    history_->show();
+    showCompanion(history_);
 }
 
 void MainWindow::mnuStatistikenClicked() {
     if (stats_ != nullptr) {
         return;
     }
-    stats_ = new StatsWindow(settings_, writer_, this);
+    stats_ = new StatsWindow(settings_, writer_, nullptr);
     connect(stats_, &StatsWindow::attributeChosen, this, &MainWindow::attributeChosen);
     connect(stats_, &StatsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
     connect(this, &MainWindow::initiativeChanged, stats_, &StatsWindow::showInitiative);
-    stats_->show();
+    showCompanion(stats_);
 }
 
 void MainWindow::attributeChosen(int value) {
@@ -486,6 +504,12 @@ void MainWindow::attributeChosen(int value) {
     // Back to the main window, where Enter rolls the attribute test.
     activateWindow();
     raise();
+}
+
+void MainWindow::showCompanion(QWidget* window) {
+    // A disabled Karma button clicks to nothing, from there as from here.
+    window->addActions(companionKeys_);
+    companionPlaces_->show(window);
 }
 
 void MainWindow::mnuAboutClicked() {

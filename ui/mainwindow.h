@@ -34,6 +34,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class WindowBinder;
+class CompanionPlaces;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -95,6 +96,8 @@ private:
     void mnuVerlaufClicked();
     void mnuStatistikenClicked();
     void mnuAboutClicked();
+    // Verlauf and Statistiken open beside this window and pass its keys on to it.
+    void showCompanion(QWidget* window);
     void attributeChosen(int value);
 
     [[nodiscard]] QLineEdit* edit(Field field) const;
@@ -134,4 +137,8 @@ private:
     QPointer<HistoryWindow> history_;
     QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
+    CompanionPlaces* companionPlaces_ = nullptr;
+    // What works from Verlauf and Statistiken as it does here: the items of the menu "&Würfel"
+    // with their function keys, Alt+I, Alt+K and Enter.
+    QList<QAction*> companionKeys_;
 };
