@@ -27,3 +27,9 @@ inline constexpr char kSaveFailedTitle[] = "Einstellungen";
 // The roll history could not be saved; the file's path and the reason follow.
 inline constexpr char kHistoryNotSavedMessage[] = "Der Verlauf konnte nicht gespeichert werden.";
 inline constexpr char kHistoryTitle[] = "Verlauf";
+
+// A name for a saved test or a combatant that is empty, or longer than the file can keep.
+inline constexpr char kNoNameMessage[] = "Bitte einen Namen eingeben.";
+inline constexpr char kNameTooLongMessage[] = "Der Name ist zu lang.";
+// A list of saved tests or combatants that has no room left.
+inline constexpr char kListFullMessage[] = "Die Liste ist voll.";
