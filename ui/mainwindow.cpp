@@ -19,9 +19,11 @@
 #include "ui/fieldguard.h"
 #include "ui/fonts.h"
 #include "ui/historywindow.h"
+#include "ui/kampfrundewindow.h"
 #include "ui/optionswindow.h"
 #include "ui/pictures.h"
 #include "ui/placement.h"
+#include "ui/probenwindow.h"
 #include "ui/resulttext.h"
 #include "ui/showmessage.h"
 #include "ui/statswindow.h"
@@ -99,6 +101,11 @@ private:
     int limit_;
 };
 
+// The time of day a roll goes into the history with.
+std::string ClockText() {
+    return ToEngine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
 void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
     const QString value = FromEngine(text);
     if (edit->text() != value) {
@@ -117,10 +124,10 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
              [this, show = MessageBoxSink()](const std::string& text, const std::string& title) {
                  copyOut();
                  show(text, title);
-             }) {
+             }),
+      probes_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmMain"));
-    table_.SetClock(
-        [] { return ToEngine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+    table_.SetClock(ClockText);
     setWindowTitle(QLatin1String(kProgramTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -162,6 +169,14 @@ HistoryWindow* MainWindow::historyWindow() const {
 
 StatsWindow* MainWindow::statsWindow() const {
     return stats_;
+}
+
+ProbenWindow* MainWindow::probenWindow() const {
+    return proben_;
+}
+
+KampfrundeWindow* MainWindow::kampfrundeWindow() const {
+    return kampfrunde_;
 }
 
 void MainWindow::buildResultPanel(QWidget* client) {
@@ -305,6 +320,12 @@ void MainWindow::buildMenus() {
     QAction* statsItem = general->addAction(tr("&Statistiken"));
     statsItem->setObjectName(QStringLiteral("mnuStatistiken"));
     connect(statsItem, &QAction::triggered, this, &MainWindow::mnuStatistikenClicked);
+    QAction* probenItem = general->addAction(tr("&Proben"));
+    probenItem->setObjectName(QStringLiteral("mnuProben"));
+    connect(probenItem, &QAction::triggered, this, &MainWindow::mnuProbenClicked);
+    QAction* roundItem = general->addAction(tr("&Kampfrunde"));
+    roundItem->setObjectName(QStringLiteral("mnuKampfrunde"));
+    connect(roundItem, &QAction::triggered, this, &MainWindow::mnuKampfrundeClicked);
     QAction* quit = general->addAction(tr("&Beenden"));
     quit->setObjectName(QStringLiteral("mnuBeenden"));
     connect(quit, &QAction::triggered, this, &MainWindow::close);
@@ -329,6 +350,17 @@ void MainWindow::buildMenus() {
                 run([this, group, index] { table_.MenuItem(group, index); });
             });
         }
+    }
+
+    // Alt+1 … Alt+9 choose the first nine saved tests; the window "Proben" lists the keys.
+    for (int index = 0; index < static_cast<int>(ProbenTable::kShortcuts); ++index) {
+        auto* item = new QAction(this);
+        item->setObjectName(QStringLiteral("mnuProbe"));
+        item->setProperty("index", index);
+        item->setShortcut(QKeySequence(
+            QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(Qt::Key_1 + index))));
+        connect(item, &QAction::triggered, this, [this, index] { probeChosen(index, false); });
+        addAction(item);
     }
 
     QMenu* help = menuBar()->addMenu(tr("&Hilfe"));
@@ -498,6 +530,63 @@ void MainWindow::attributeChosen(int value) {
     raise();
 }
 
+void MainWindow::mnuProbenClicked() {
+    if (proben_ != nullptr) {
+        return;
+    }
+    proben_ = new ProbenWindow(
+        probes_, [this] { return currentProbe(); }, this);
+    connect(proben_, &ProbenWindow::probeChosen, this, &MainWindow::probeChosen);
+    proben_->show();
+}
+
+void MainWindow::probeChosen(int index, bool roll) {
+    probes_.Load();
+    const auto& entries = probes_.Entries();
+    if (index < 0 || index >= static_cast<int>(entries.size())) {
+        return;
+    }
+    const Probe& probe = entries[static_cast<std::size_t>(index)];
+    run([this, &probe] { table_.ProbeChosen(probe.w6, probe.pool, probe.mw); });
+    // Back to the main window, where Enter rolls the test.
+    activateWindow();
+    raise();
+    if (roll) {
+        cmdRoll_->click();
+    }
+}
+
+std::optional<Probe> MainWindow::currentProbe() {
+    for (Field field : {Field::AnzW6, Field::Pool, Field::MW}) {
+        if (!fieldValidate(edit(field))) {
+            return std::nullopt;
+        }
+    }
+    return probes_.FromFields(table_.fields);
+}
+
+void MainWindow::mnuKampfrundeClicked() {
+    if (kampfrunde_ != nullptr) {
+        return;
+    }
+    if (!round_) {
+        round_ =
+            std::make_unique<CombatRound>(settings_, writer_, DecimalSeparator(), MessageBoxSink());
+        round_->Load();
+    }
+    kampfrunde_ = new KampfrundeWindow(*round_, this);
+    connect(kampfrunde_, &KampfrundeWindow::rolled, this, &MainWindow::addInitiativeRolls);
+    kampfrunde_->show();
+}
+
+void MainWindow::addInitiativeRolls(const std::vector<HistoryEntry>& entries) {
+    for (HistoryEntry entry : entries) {
+        entry.time = ClockText();
+        table_.history.Add(std::move(entry));
+    }
+    emit historyChanged();
+}
+
 void MainWindow::mnuAboutClicked() {
     if (about_ != nullptr) {
         return;
@@ -531,7 +620,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (about_ != nullptr) {
         about_->close();
     }
-    for (QDialog* window : {static_cast<QDialog*>(history_), static_cast<QDialog*>(stats_)}) {
+    for (QDialog* window : {static_cast<QDialog*>(history_), static_cast<QDialog*>(stats_),
+                            static_cast<QDialog*>(proben_), static_cast<QDialog*>(kampfrunde_)}) {
         if (window != nullptr) {
             window->close();
         }

@@ -16,14 +16,21 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "dice/combatround.h"
 #include "dice/dicetable.h"
+#include "dice/probentable.h"
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
 
 class AboutWindow;
 class FieldGuard;
 class HistoryWindow;
+class KampfrundeWindow;
+class ProbenWindow;
 class StatsWindow;
 class OptionsWindow;
 class QAction;
@@ -49,6 +56,8 @@ public:
     [[nodiscard]] AboutWindow* aboutWindow() const;
     [[nodiscard]] HistoryWindow* historyWindow() const;
     [[nodiscard]] StatsWindow* statsWindow() const;
+    [[nodiscard]] ProbenWindow* probenWindow() const;
+    [[nodiscard]] KampfrundeWindow* kampfrundeWindow() const;
     [[nodiscard]] const RollHistory& history() const { return table_.history; }
 
 signals:
@@ -91,6 +100,13 @@ private:
     void mnuStatistikenClicked();
     void mnuAboutClicked();
     void attributeChosen(int value);
+    void mnuProbenClicked();
+    // A saved test into the fields, or nothing when there is none at `index`; `roll` rolls it.
+    void probeChosen(int index, bool roll);
+    // The three Shadowrun fields validated as leaving them would, for saving them as a test.
+    std::optional<Probe> currentProbe();
+    void mnuKampfrundeClicked();
+    void addInitiativeRolls(const std::vector<HistoryEntry>& entries);
 
     [[nodiscard]] Field fieldOf(const QLineEdit* edit) const;
     [[nodiscard]] QLineEdit* edit(Field field) const;
@@ -98,6 +114,8 @@ private:
     ProgramSettings& settings_;
     SettingsWriter& writer_;
     DiceTable table_;
+    ProbenTable probes_;                  // read when first needed, not at start
+    std::unique_ptr<CombatRound> round_;  // made when first opened, kept for the evening
     FieldGuard* guard_ = nullptr;
 
     std::array<QLineEdit*, 5> fields_{};
@@ -129,4 +147,6 @@ private:
     QPointer<HistoryWindow> history_;
     QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
+    QPointer<ProbenWindow> proben_;
+    QPointer<KampfrundeWindow> kampfrunde_;
 };
