@@ -120,7 +120,10 @@ void KampfrundeWindow::showRows() {
         }
     }
     tblKaempfer_->item(0, 0)->setToolTip(tr("Reaktion und Iniwürfel aus den Einstellungen"));
-    tblKaempfer_->setCurrentCell(std::clamp(current, 0, tblKaempfer_->rowCount() - 1), 0);
+    // Moving the current cell would end an edit that is still being taken.
+    if (current < 0 || current >= tblKaempfer_->rowCount()) {
+        tblKaempfer_->setCurrentCell(std::clamp(current, 0, tblKaempfer_->rowCount() - 1), 0);
+    }
 }
 
 void KampfrundeWindow::showActions() {

@@ -1,5 +1,6 @@
 #include "ui/probenwindow.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -53,7 +54,7 @@ ProbenWindow::ProbenWindow(ProbenTable& table, std::function<std::optional<Probe
         {"cmdAendern", tr("Ä&ndern"), [this] { editCell(kNameColumn + 1); }},
         {"cmdLoeschen", tr("&Löschen"), [this] { cmdLoeschenClicked(); }},
         {"cmdHoch", tr("Nach &oben"), [this] { move(-1); }},
-        {"cmdRunter", tr("Nach u&nten"), [this] { move(+1); }},
+        {"cmdRunter", tr("Nach un&ten"), [this] { move(+1); }},
     };
     int y = 24;
     QWidget* previous = tblProben_;
@@ -160,8 +161,9 @@ void ProbenWindow::itemChanged(QTableWidgetItem* item) {
 }
 
 bool ProbenWindow::eventFilter(QObject* watched, QEvent* event) {
-    // An open editor takes Enter itself: it ends the edit.
-    if (watched == tblProben_ && event->type() == QEvent::KeyPress) {
+    // An open editor takes Enter itself, to end the edit; the key reaches the list after it.
+    if (watched == tblProben_ && event->type() == QEvent::KeyPress &&
+        QApplication::focusWidget() == tblProben_) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && chosenRow() >= 0) {
             emit probeChosen(chosenRow(), false);
