@@ -69,12 +69,12 @@ CombatRound::CombatRound(const ProgramSettings& settings, SettingsWriter& writer
       writer_(writer),
       decimalSeparator_(decimalSeparator),
       showMessage_(std::move(showMessage)),
-      stored_(settings, writer, kSection, "Kaempfer") {}
+      stored_(writer, kSection, "Kaempfer") {}
 
 void CombatRound::Load() {
     rows_.clear();
     Combatant player;
-    const auto name = DecodeStoredName(ReadStoredSetting(settings_, kSection, kPlayerNameKey));
+    const auto name = DecodeStoredName(writer_.Stored(kSection, kPlayerNameKey));
     player.name = name && !name->empty() ? *name : kPlayerRowName;
     rows_.push_back(std::move(player));
     for (const std::string& value :
@@ -164,7 +164,7 @@ std::vector<HistoryEntry> CombatRound::RollRound() {
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         const Combatant& combatant = rows_[row];
         // The Initiative command's own roll, with this combatant's values.
-        ProgramSettings values;
+        RollRules values;
         values.Reaktion = combatant.reaktion;
         values.Iniwuerfel = combatant.iniwuerfel;
         ResultPanel panel;

@@ -33,11 +33,10 @@ std::optional<Probe> DecodeProbe(std::string_view value) {
     return Probe{std::move(*name), *w6, *pool, *mw};
 }
 
-ProbenTable::ProbenTable(const ProgramSettings& settings, SettingsWriter& writer,
-                         char decimalSeparator, MessageSink showMessage)
+ProbenTable::ProbenTable(SettingsWriter& writer, char decimalSeparator, MessageSink showMessage)
     : decimalSeparator_(decimalSeparator),
       showMessage_(std::move(showMessage)),
-      stored_(settings, writer, "Proben", "Probe") {}
+      stored_(writer, "Proben", "Probe") {}
 
 void ProbenTable::Load() {
     if (loaded_) {

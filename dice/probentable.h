@@ -35,8 +35,7 @@ class ProbenTable {
 public:
     // Alt+1 … Alt+9.
     static constexpr std::size_t kShortcuts = 9;
-    ProbenTable(const ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
-                MessageSink showMessage);
+    ProbenTable(SettingsWriter& writer, char decimalSeparator, MessageSink showMessage);
 
     // Reads the stored tests the first time; later calls keep the list as it is.
     void Load();

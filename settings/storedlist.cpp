@@ -99,23 +99,18 @@ std::optional<std::string> AcceptStoredName(std::string_view name, const Message
     return std::string(trimmed);
 }
 
-StoredList::StoredList(const ProgramSettings& settings, SettingsWriter& writer, std::string section,
-                       std::string keyPrefix)
-    : settings_(settings),
-      writer_(writer),
-      section_(std::move(section)),
-      keyPrefix_(std::move(keyPrefix)) {}
+StoredList::StoredList(SettingsWriter& writer, std::string section, std::string keyPrefix)
+    : writer_(writer), section_(std::move(section)), keyPrefix_(std::move(keyPrefix)) {}
 
 std::vector<std::string> StoredList::Load(const std::function<bool(const std::string&)>& readable) {
     slots_.clear();
     damaged_.clear();
-    const auto stored = ReadStoredNumber(ReadStoredSetting(settings_, section_, kCountKey));
+    const auto stored = ReadStoredNumber(writer_.Stored(section_, kCountKey));
     count_ = stored && *stored > 0 ? static_cast<std::size_t>(*stored) : 0;
     std::vector<std::string> values;
     // Past "Anzahl" as long as slots hold something: an entry added by hand is not overwritten.
     for (std::size_t slot = 1; slot <= kMaxSlots; ++slot) {
-        std::string value =
-            ReadStoredSetting(settings_, section_, keyPrefix_ + std::to_string(slot));
+        std::string value = writer_.Stored(section_, keyPrefix_ + std::to_string(slot));
         if (value.empty() && slot > count_) {
             break;
         }

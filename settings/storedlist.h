@@ -48,8 +48,8 @@ public:
     // More slots than this are not read: a list of hundreds is no list a player keeps.
     static constexpr std::size_t kMaxSlots = 500;
 
-    StoredList(const ProgramSettings& settings, SettingsWriter& writer, std::string section,
-               std::string keyPrefix);
+    // Reads and writes through `writer`, so that changes still on their way count as stored.
+    StoredList(SettingsWriter& writer, std::string section, std::string keyPrefix);
 
     // Reads every slot and returns the values `readable` accepts, in list order.
     std::vector<std::string> Load(const std::function<bool(const std::string&)>& readable);
@@ -66,7 +66,6 @@ public:
 private:
     void Write(const std::string& key, const std::string& value);
 
-    const ProgramSettings& settings_;
     SettingsWriter& writer_;
     std::string section_;
     std::string keyPrefix_;

@@ -5,12 +5,13 @@
 // How a key press becomes a filled result panel: F5 is a menu shortcut whose handler calls
 // DiceTable::MenuItem and copies the W6 text back into txtAnzW6; Enter, wherever the focus is
 // and no button takes it itself, reaches keyPressEvent, which clicks the default button
-// cmdRoll. Every handler works the same way: copy the five field texts and the Karma button's
-// state into the DiceTable (copyIn), call one of its commands, then copy the fields, the nine
-// result texts, the two indicators and the view back onto the widgets (copyOut), showing of
-// each long list what fits its box. A message from a command first paints the panel as it
-// stands. The rules live in the DiceTable; this class only binds widgets to it. A FieldGuard
-// supplies the two field events Qt lacks: "focus entered" and "validate before leaving".
+// cmdRoll. Every handler works the same way, through a WindowBinder: copy the five field texts and
+// the Karma button's state into the DiceTable (copyIn), call one of its commands, then copy the
+// fields, the nine result texts, the two indicators and the view back onto the widgets (copyOut),
+// showing of each long list what fits its box. A message from a command first paints the panel as
+// it stands. The rules live in the DiceTable; this class only binds widgets to it. The binder's
+// FieldGuard supplies the two field events Qt lacks: "focus entered" and "validate before
+// leaving".
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,12 +23,12 @@
 
 #include "dice/combatround.h"
 #include "dice/dicetable.h"
+#include "dice/historyfile.h"
 #include "dice/probentable.h"
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
 
 class AboutWindow;
-class FieldGuard;
 class HistoryWindow;
 class KampfrundeWindow;
 class ProbenWindow;
@@ -38,6 +39,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WindowBinder;
+class CompanionPlaces;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -59,17 +62,20 @@ public:
     [[nodiscard]] ProbenWindow* probenWindow() const;
     [[nodiscard]] KampfrundeWindow* kampfrundeWindow() const;
     [[nodiscard]] const RollHistory& history() const { return table_.history; }
+    // Every roll from now on also goes to the history file at `path`, for later evenings.
+    void keepHistoryIn(const std::string& path);
 
 signals:
     // The window is unloading: every other window goes with it.
     void unloading();
     // A roll was added to the history, or the history emptied.
     void historyChanged();
+    // Reaktion or Iniwuerfel changed, in Einstellungen or in Statistiken; each shows the other's.
+    void initiativeChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void buildResultPanel(QWidget* client);
@@ -80,9 +86,10 @@ private:
 
     // Runs one engine handler between copying the widgets in and the results out.
     void run(const std::function<void()>& handler);
-    void copyIn();
+    // The fields as they stand on the screen, for looking ahead without touching the table.
     [[nodiscard]] EntryFields shownFields() const;
-    void copyOut();
+    // The nine result texts, the indicators and the view in front.
+    void showPanel();
     // The Würfeln and Karma buttons' tooltips and descriptions: the odds before rolling.
     void showOdds();
 
@@ -92,13 +99,13 @@ private:
     // A roll command, then the announcement and the history.
     void rollCommand(const std::function<void()>& command);
     void announceOutcome();
-    void fieldEntered(QLineEdit* field);
-    bool fieldValidate(QLineEdit* field);
     void quickButtonClicked(Field field, int index);
     void mnuEinstellungenClicked();
     void mnuVerlaufClicked();
     void mnuStatistikenClicked();
     void mnuAboutClicked();
+    // Verlauf and Statistiken open beside this window and pass its keys on to it.
+    void showCompanion(QWidget* window);
     void attributeChosen(int value);
     void mnuProbenClicked();
     // A saved test into the fields, or nothing when there is none at `index`; `roll` rolls it.
@@ -108,7 +115,6 @@ private:
     void mnuKampfrundeClicked();
     void addInitiativeRolls(const std::vector<HistoryEntry>& entries);
 
-    [[nodiscard]] Field fieldOf(const QLineEdit* edit) const;
     [[nodiscard]] QLineEdit* edit(Field field) const;
 
     ProgramSettings& settings_;
@@ -116,7 +122,7 @@ private:
     DiceTable table_;
     ProbenTable probes_;                  // read when first needed, not at start
     std::unique_ptr<CombatRound> round_;  // made when first opened, kept for the evening
-    FieldGuard* guard_ = nullptr;
+    WindowBinder* binder_ = nullptr;
 
     std::array<QLineEdit*, 5> fields_{};
     QGroupBox* fraResultsTotal_ = nullptr;
@@ -143,10 +149,15 @@ private:
     QPushButton* cmdRollIni_ = nullptr;
     QPushButton* cmdRollKarma_ = nullptr;
 
+    std::unique_ptr<HistoryFile> historyFile_;
     QPointer<OptionsWindow> options_;
     QPointer<HistoryWindow> history_;
     QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
     QPointer<ProbenWindow> proben_;
     QPointer<KampfrundeWindow> kampfrunde_;
+    CompanionPlaces* companionPlaces_ = nullptr;
+    // What works from Verlauf and Statistiken as it does here: the items of the menu "&Würfel"
+    // with their function keys, Alt+I, Alt+K and Enter.
+    QList<QAction*> companionKeys_;
 };

@@ -12,6 +12,7 @@
 #include "ui/enginetext.h"
 #include "ui/itemtable.h"
 #include "ui/placement.h"
+#include "ui/showmessage.h"
 
 namespace {
 

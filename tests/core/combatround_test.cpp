@@ -143,8 +143,8 @@ TEST_F(CombatRoundTest, CombatantsAreStoredAndThePlayerFollowsTheSettings) {
         round.Remove(2);
         ASSERT_EQ(round.Rows().size(), 2U);
     }
-    EXPECT_EQ(ReadSetting(settings.SettingsFile, "Kampfrunde", "Kaempfer1"), "4;1;Ork; [Boss]=1");
-    EXPECT_EQ(ReadSetting(settings.SettingsFile, "Kampfrunde", "Kaempfer2"), "");
+    EXPECT_EQ(InFile("Kampfrunde", "Kaempfer1"), "4;1;Ork; [Boss]=1");
+    EXPECT_EQ(InFile("Kampfrunde", "Kaempfer2"), "");
     settings.Reaktion = 7;
     CombatRound round = Fresh();
     ASSERT_EQ(round.Rows().size(), 2U);
@@ -165,8 +165,8 @@ TEST_F(CombatRoundTest, DamagedCombatantIsSkippedAndKept) {
     EXPECT_EQ(round.Rows()[1].name, "Ganger");
     AddRow(round, "Neu", "2", "1");
     round.Remove(1);
-    EXPECT_EQ(ReadSetting(settings.SettingsFile, "Kampfrunde", "Kaempfer1"), "4;;Kaputt");
-    EXPECT_EQ(ReadSetting(settings.SettingsFile, "Kampfrunde", "Kaempfer2"), "2;1;Neu");
+    EXPECT_EQ(InFile("Kampfrunde", "Kaempfer1"), "4;;Kaputt");
+    EXPECT_EQ(InFile("Kampfrunde", "Kaempfer2"), "2;1;Neu");
 }
 
 }  // namespace

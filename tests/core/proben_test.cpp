@@ -11,7 +11,7 @@ namespace {
 class ProbenTest : public SettingsFileTest {
 protected:
     ProbenTable Fresh() {
-        ProbenTable table(settings, writer, ',', sink);
+        ProbenTable table(writer, ',', sink);
         table.Load();
         return table;
     }
@@ -62,8 +62,8 @@ TEST_F(ProbenTest, NamesOfEveryKindSurviveTheFile) {
             ++w6;
         }
     }
-    EXPECT_EQ(ReadSetting(settings.SettingsFile, "Proben", "Probe1"), "1;3;4;Pistole (Kampfpool)");
-    EXPECT_EQ(ReadSetting(settings.SettingsFile, "Proben", "Anzahl"), "5");
+    EXPECT_EQ(InFile("Proben", "Probe1"), "1;3;4;Pistole (Kampfpool)");
+    EXPECT_EQ(InFile("Proben", "Anzahl"), "5");
     const ProbenTable again = Fresh();
     EXPECT_EQ(Names(again),
               std::vector<std::string>({"Pistole (Kampfpool)", "Größe=3; [Kampf]", "100 % ; = [",
@@ -85,7 +85,7 @@ TEST_F(ProbenTest, DamagedEntriesAreSkippedAndKept) {
     ASSERT_TRUE(table.Add("Heilen", Probe{{}, 4, 0, 6}));
     ASSERT_TRUE(table.Add("Ausweichen", Probe{{}, 5, 2, 4}));
     ASSERT_TRUE(table.Move(2, -1));
-    const std::string file = ReadBytes(settings.SettingsFile);
+    const std::string file = FileText();
     EXPECT_NE(file.find("Probe2=sechs;3;4;Kaputt\n"), std::string::npos) << file;
     EXPECT_NE(file.find("Probe4=1;1;4;Schlecht%ZZ\n"), std::string::npos) << file;
     EXPECT_NE(file.find("[Settings]\nPatzer=1\n"), std::string::npos) << file;
@@ -101,8 +101,8 @@ TEST_F(ProbenTest, DeletingEndsTheListWhereItsEntriesEnd) {
         table.Remove(1);
         table.Remove(1);
     }
-    EXPECT_EQ(ReadSetting(settings.SettingsFile, "Proben", "Anzahl"), "1");
-    EXPECT_EQ(ReadSetting(settings.SettingsFile, "Proben", "Probe2"), "");
+    EXPECT_EQ(InFile("Proben", "Anzahl"), "1");
+    EXPECT_EQ(InFile("Proben", "Probe2"), "");
     EXPECT_EQ(Names(Fresh()), std::vector<std::string>({"A"}));
 
     // An entry a player added by hand past "Anzahl" is read, and so never overwritten.

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "settings/datfiles.h"
 #include "settings/settingswriter.h"
 #include "temp_dir.h"
 
@@ -23,4 +25,14 @@ protected:
     SettingsWriter writer{settings, sink};
 
     void SetUp() override { settings.SettingsFile = dir.File("trevask_dice.dat"); }
+
+    // The file once the writer has stored every change handed to it.
+    std::string FileText() {
+        EXPECT_TRUE(writer.WaitUntilWritten(std::chrono::seconds(60)));
+        return ReadBytes(settings.SettingsFile);
+    }
+    std::string InFile(const char* section, const char* key) {
+        EXPECT_TRUE(writer.WaitUntilWritten(std::chrono::seconds(60)));
+        return ReadSetting(settings.SettingsFile, section, key);
+    }
 };

@@ -59,6 +59,9 @@ private:
         EndEdit(text);
     }
     QString stored(const char* key) const {
+        if (program_ != nullptr) {
+            (void)SettleWrites(*program_);
+        }
         return QString::fromStdString(
             ReadSetting(dir_->settingsFile().toStdString(), "Kampfrunde", key));
     }
@@ -202,7 +205,7 @@ void TestKampfrunde::rowsAreStoredAndThePlayerFollowsEinstellungen() {
     QCOMPARE(stored("Kaempfer4"), QStringLiteral("4;1;Ganger; [Boss]"));
 
     QStringList questions;
-    ScopedYesNoAnswer yes([&questions](const QString& text, const QString&) {
+    ScopedQuestionHandler yes([&questions](const QString& text, const QString&) {
         questions << text;
         return true;
     });

@@ -31,6 +31,9 @@ private slots:
 private:
     ProbenWindow* open(const QByteArray& settings = {});
     QString stored(const char* key) const {
+        if (program_ != nullptr) {
+            (void)SettleWrites(*program_);
+        }
         return QString::fromStdString(
             ReadSetting(dir_->settingsFile().toStdString(), "Proben", key));
     }
@@ -210,7 +213,7 @@ void TestProben::renameChangeMoveAndDelete() {
 
     QStringList questions;
     bool yes = false;
-    ScopedYesNoAnswer answer([&](const QString& text, const QString& title) {
+    ScopedQuestionHandler answer([&](const QString& text, const QString& title) {
         questions << title + QLatin1String(": ") + text;
         return yes;
     });

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 
@@ -104,6 +105,13 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Waits until the program's settings writer has tried every change, and shows what it told.
+inline bool SettleWrites(Program& program) {
+    const bool written = program.settingsWriter().WaitUntilWritten(std::chrono::seconds(60));
+    QCoreApplication::sendPostedEvents();  // its message, posted to this thread
+    return written;
+}
 
 // Starts the program with `settings` and opens the window of the menu item, both active.
 template <typename Window>
