@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dice/wuerfel.h"
 
@@ -59,9 +62,22 @@ private:
 // The results of a group, at most `limit` of them, then "… und 123 weitere".
 [[nodiscard]] std::string ResultsText(const DiceList& list, bool exploding,
                                       std::size_t limit = static_cast<std::size_t>(-1));
+// The same, added to the end of `text`.
+void AppendResultsText(std::string& text, const DiceList& list, bool exploding,
+                       std::size_t limit = static_cast<std::size_t>(-1));
 
 // The whole entry on one line of plain German text, as it is copied and saved:
 // "Wurf 3, 20:15:03, Probe: 5 W6 + 2 Pool, MW 4 – W6: 11 (6+5), 4, 3, 2, 1 – Pool: 5, 1 –
 //  3 Erfolge, 1 Eins, Patzer – so viele Erfolge oder mehr: 23,4 %"
 [[nodiscard]] std::string EntryLine(const HistoryEntry& entry,
                                     std::size_t limit = static_cast<std::size_t>(-1));
+
+// Every entry's line with its line end, as Verlauf saves them, handed to `write` a piece of
+// many lines at a time, so that the whole text is never held at once. Stops at the first
+// piece `write` refuses; true when every piece was taken.
+bool WriteHistoryLines(const std::deque<HistoryEntry>& entries,
+                       const std::function<bool(std::string_view)>& write);
+// The same for the entries at these places, in this order.
+bool WriteHistoryLines(const std::deque<HistoryEntry>& entries,
+                       const std::vector<std::size_t>& rows,
+                       const std::function<bool(std::string_view)>& write);
