@@ -174,10 +174,13 @@ const RollHistory& FullHistory() {
 }
 
 void BM_WriteHistoryLines(benchmark::State& state) {
-    const RollHistory& history = FullHistory();
+    std::vector<const HistoryEntry*> entries;
+    for (const HistoryEntry& entry : FullHistory().Entries()) {
+        entries.push_back(&entry);
+    }
     for (auto _ : state) {
         std::size_t bytes = 0;
-        WriteHistoryLines(history.Entries(), [&bytes](std::string_view piece) {
+        WriteHistoryLines(entries, [&bytes](std::string_view piece) {
             bytes += piece.size();
             return true;
         });

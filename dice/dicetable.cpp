@@ -50,9 +50,10 @@ void DiceTable::RollCommand() {
         entry.input = std::to_string(entry.dice.size()) + " W6 + " +
                       std::to_string(entry.pool.size()) + " Pool, MW " +
                       std::to_string(mw->rounded);
+        entry.mw = mw->rounded;
         entry.luck = SuccessesAtLeast(
             mw->rounded, static_cast<int>(entry.dice.size() + entry.pool.size()), entry.successes);
-        history.Add(std::move(entry));
+        lastProbe_ = history.Add(std::move(entry)).number;
         return;
     }
     const auto count = CommandNumber(Field::UDCount);
@@ -96,17 +97,16 @@ void DiceTable::KarmaCommand() {
                   std::to_string(std::max<int>(0, poolToRoll)) + " Pool neu, MW " +
                   std::to_string(mw->rounded);
     const int dice = std::max<int>(0, diceToRoll) + std::max<int>(0, poolToRoll);
+    entry.mw = mw->rounded;
     entry.luck = SuccessesAtLeast(mw->rounded, dice, entry.successes);
-    if (const HistoryEntry* probe = history.LastProbe()) {
-        entry.karmaOf = probe->number;
-    }
+    entry.karmaOf = lastProbe_;
     entry.karmaTotal = static_cast<int>(panel.SuccessTotal());
     history.Add(std::move(entry));
 }
 
 HistoryEntry DiceTable::NewEntry(RollKind kind, RolledDice rolled) const {
     HistoryEntry entry;
-    entry.time = clock_ ? clock_() : std::string();
+    StampEntry(entry, clock_ ? clock_() : std::string());
     entry.kind = kind;
     entry.dice = std::move(rolled.dice);
     entry.pool = std::move(rolled.pool);
@@ -179,6 +179,14 @@ void DiceTable::ResetOtherFamily(Field touched) {
 void DiceTable::AttributeChosen(int value) {
     fields.KarmaEnabled = false;
     fields.txtAnzW6 = std::to_string(value);
+    ResetOtherFamily(Field::AnzW6);
+}
+
+void DiceTable::ProbeChosen(std::int16_t w6, std::int16_t pool, std::int16_t mw) {
+    fields.KarmaEnabled = false;
+    fields.txtAnzW6 = std::to_string(w6);
+    fields.txtPool = std::to_string(pool);
+    fields.txtMW = std::to_string(mw);
     ResetOtherFamily(Field::AnzW6);
 }
 

@@ -25,7 +25,7 @@ public:
     ResultPanel panel;
     RollHistory history;  // every roll of the run
 
-    // The time of day a roll is entered in the history with, such as "20:15:03".
+    // The moment a roll is entered in the history with, such as "2027-01-03 20:15:03".
     void SetClock(std::function<std::string()> clock) { clock_ = std::move(clock); }
 
     void RollCommand();
@@ -43,6 +43,10 @@ public:
     // An attribute chosen in the window "Statistiken": its value goes into the W6 field, and
     // Karma goes off, as a quick button does it.
     void AttributeChosen(int value);
+
+    // A saved test chosen in the window "Proben": its three numbers go into W6, Pool and MW,
+    // the free-roll fields reset and Karma goes off, as a quick button does it.
+    void ProbeChosen(std::int16_t w6, std::int16_t pool, std::int16_t mw);
 
     // The menu "&Würfel" sets only its own field and leaves the Karma command as it is.
     void MenuItem(MenuGroup group, int index);
@@ -71,4 +75,7 @@ private:
     char decimalSeparator_;
     MessageSink showMessage_;
     std::function<std::string()> clock_;
+    // The number of the newest standard roll, the one Karma rolls again. Kept here, not looked
+    // up in the history: Leeren empties the history, not the panel Karma reads.
+    int lastProbe_ = 0;
 };

@@ -67,15 +67,15 @@ double BinomialAtLeast(int n, double p, int atLeast) {
 
 constexpr double kOneChance = 1.0 / 6.0;  // an exploding die shows a one on its first throw
 
-// One decimal, written with the separator the player's fields use; never the C library's
-// locale, which need not be the player's.
+// One decimal, written with the separator the player's fields use, halves away from zero.
+// The odds come out of logarithms a few units off in the last place, so 18,75 arrives as
+// 18,7499999…: the value is first rounded to 1e-8, well above that noise and well below
+// anything the player sees, and then rounded in whole numbers.
 std::string Decimal(double value, char decimalSeparator) {
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1).ptr;
-    std::string text(buffer, end);
-    std::replace(text.begin(), text.end(), '.', decimalSeparator);
-    return text;
+    const long long hundredMillionths = std::llround(std::fabs(value) * 1e8);
+    const long long tenths = (hundredMillionths + 5'000'000) / 10'000'000;
+    return (value < 0 && tenths > 0 ? "-" : "") + std::to_string(tenths / 10) + decimalSeparator +
+           std::to_string(tenths % 10);
 }
 
 // The chance that the ones reach what the Patzer rule asks of `w6` W6 and `pool` pool dice.
@@ -115,6 +115,10 @@ double AtLeast(const RollOdds& odds, int successes) {
         sum += odds.successes[k];
     }
     return std::min(sum, 1.0);
+}
+
+std::string DecimalText(double value, char decimalSeparator) {
+    return Decimal(value, decimalSeparator);
 }
 
 std::string PercentText(double chance, char decimalSeparator) {

@@ -35,6 +35,9 @@ struct RollOdds {
                                                std::int16_t poolCount, std::int16_t patzerOption,
                                                char decimalSeparator);
 
+// A number with one decimal, halves away from zero: "55,3".
+[[nodiscard]] std::string DecimalText(double value, char decimalSeparator = ',');
+
 // A chance as the player reads it: "87,3 %", "< 0,1 %" and "> 99,9 %" near the ends. The
 // history's lines are German text, so German numbers unless a separator is given.
 [[nodiscard]] std::string PercentText(double chance, char decimalSeparator = ',');

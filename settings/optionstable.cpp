@@ -22,21 +22,12 @@ std::string& OptionsTable::Text(InitiativeValue which) {
 }
 
 void OptionsTable::Load(bool dividedViewInFront) {
+    // Only shows what is stored: a window that is opened and closed writes nothing.
     chkResultDivide = dividedViewInFront;
-    if (chkPatzer != (settings_.PatzerOption == 1)) {
-        chkPatzer = !chkPatzer;
-        PatzerClicked();
-    }
-    if (chkSplash != (settings_.SplashOption == 1)) {
-        chkSplash = !chkSplash;
-        SplashClicked();
-    }
+    chkPatzer = settings_.PatzerOption == 1;
+    chkSplash = settings_.SplashOption == 1;
     for (InitiativeValue which : kInitiativeValues) {
-        const std::string shown = initiative_.Shown(which);
-        if (Text(which) != shown) {
-            Text(which) = shown;
-            InitiativeChanged(which);
-        }
+        Text(which) = initiative_.Shown(which);
     }
 }
 

@@ -9,14 +9,15 @@ namespace {
 
 constexpr char kSection[] = "Statistiken";
 
-// The access keys are chosen so that none is shared with another key of the window.
+// The access keys are chosen so that none is shared with another key of the window, nor with
+// the main window's: A, W and H open its menus, and I and K roll from here too.
 constexpr std::array<AttributeInfo, kAttributeCount> kAttributes = {{
-    {"Konstitution", 0, "Konstitution", "txtKonstitution"},
+    {"Konstitution", 1, "Konstitution", "txtKonstitution"},
     {"Schnelligkeit", 0, "Schnelligkeit", "txtSchnelligkeit"},
     {"Stärke", 1, "Staerke", "txtStaerke"},
     {"Charisma", 0, "Charisma", "txtCharisma"},
-    {"Intelligenz", 0, "Intelligenz", "txtIntelligenz"},
-    {"Willenskraft", 0, "Willenskraft", "txtWillenskraft"},
+    {"Intelligenz", 7, "Intelligenz", "txtIntelligenz"},
+    {"Willenskraft", 10, "Willenskraft", "txtWillenskraft"},
     {"Reaktion", 0, "Reaktion", "txtReaktion", true, InitiativeValue::Reaktion},
     {"Essenz", 0, "Essenz", "txtEssenz"},
     {"Magie", 0, "Magie", "txtMagie"},
@@ -62,7 +63,7 @@ void StatsTable::Load() {
             continue;
         }
         int value = 0;
-        if (!Accepted(ReadStoredSetting(settings_, kSection, kAttributes[i].key), value)) {
+        if (!Accepted(writer_.Stored(kSection, kAttributes[i].key), value)) {
             value = 0;
         }
         values_[i] = value;

@@ -17,13 +17,21 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "dice/combatround.h"
 #include "dice/dicetable.h"
+#include "dice/historyfile.h"
+#include "dice/probentable.h"
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
 
 class AboutWindow;
 class HistoryWindow;
+class KampfrundeWindow;
+class ProbenWindow;
 class StatsWindow;
 class OptionsWindow;
 class QAction;
@@ -32,6 +40,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class WindowBinder;
+class CompanionPlaces;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -50,7 +59,11 @@ public:
     [[nodiscard]] AboutWindow* aboutWindow() const;
     [[nodiscard]] HistoryWindow* historyWindow() const;
     [[nodiscard]] StatsWindow* statsWindow() const;
+    [[nodiscard]] ProbenWindow* probenWindow() const;
+    [[nodiscard]] KampfrundeWindow* kampfrundeWindow() const;
     [[nodiscard]] const RollHistory& history() const { return table_.history; }
+    // Every roll from now on also goes to the history file at `path`, for later evenings.
+    void keepHistoryIn(const std::string& path);
 
 signals:
     // The window is unloading: every other window goes with it.
@@ -91,13 +104,24 @@ private:
     void mnuVerlaufClicked();
     void mnuStatistikenClicked();
     void mnuAboutClicked();
+    // Verlauf and Statistiken open beside this window and pass its keys on to it.
+    void showCompanion(QWidget* window);
     void attributeChosen(int value);
+    void mnuProbenClicked();
+    // A saved test into the fields, or nothing when there is none at `index`; `roll` rolls it.
+    void probeChosen(int index, bool roll);
+    // The three Shadowrun fields validated as leaving them would, for saving them as a test.
+    std::optional<Probe> currentProbe();
+    void mnuKampfrundeClicked();
+    void addInitiativeRolls(const std::vector<HistoryEntry>& entries);
 
     [[nodiscard]] QLineEdit* edit(Field field) const;
 
     ProgramSettings& settings_;
     SettingsWriter& writer_;
     DiceTable table_;
+    ProbenTable probes_;                  // read when first needed, not at start
+    std::unique_ptr<CombatRound> round_;  // made when first opened, kept for the evening
     WindowBinder* binder_ = nullptr;
 
     std::array<QLineEdit*, 5> fields_{};
@@ -125,8 +149,15 @@ private:
     QPushButton* cmdRollIni_ = nullptr;
     QPushButton* cmdRollKarma_ = nullptr;
 
+    std::unique_ptr<HistoryFile> historyFile_;
     QPointer<OptionsWindow> options_;
     QPointer<HistoryWindow> history_;
     QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
+    QPointer<ProbenWindow> proben_;
+    QPointer<KampfrundeWindow> kampfrunde_;
+    CompanionPlaces* companionPlaces_ = nullptr;
+    // What works from Verlauf and Statistiken as it does here: the items of the menu "&Würfel"
+    // with their function keys, Alt+I, Alt+K and Enter.
+    QList<QAction*> companionKeys_;
 };

@@ -15,7 +15,7 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(kFixedDialogFlags);
+    setWindowFlags(kCompanionFlags | Qt::MSWindowsFixedSizeDialogHint);
     constexpr int kRow = 24;
     setFixedSize(169, 8 + static_cast<int>(kAttributeCount) * kRow + 33);
 
@@ -64,7 +64,6 @@ StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWid
     binder_->guardFields([this](std::size_t index) { table_.FieldEntered(index); },
                          [this](std::size_t index) { return table_.ValidateField(index); });
     binder_->run([this] { table_.Load(); });
-    CentreOnScreen(this);
 }
 
 void StatsWindow::showInitiative() {

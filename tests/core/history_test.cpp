@@ -59,7 +59,8 @@ TEST_F(HistoryTest, EveryKindOfRollIsEnteredNewestFirst) {
     EXPECT_EQ(EntryLine(entries[1]),
               "Wurf 3, 20:15:03, Initiative: Reaktion 5 + 2 Iniwürfel – Würfel: 3, 6 – "
               "Gesamt: 14");
-    EXPECT_EQ(EntryLine(entries[0]), "Wurf 4, 20:15:03, Sonstige: 2 W20 – Ergebnisse: 17, 3");
+    EXPECT_EQ(EntryLine(entries[0]),
+              "Wurf 4, 20:15:03, Sonstige: 2 W20 – Ergebnisse: 17, 3 – Summe 20");
     EXPECT_NEAR(entries[3].luck, AtLeast(StandardRollOdds(5, 3, 1, 0), 1), 1e-12);
 }
 
@@ -171,6 +172,14 @@ RollHistory HistoryOf(int entries, std::size_t dice) {
     return history;
 }
 
+std::vector<const HistoryEntry*> All(const RollHistory& history) {
+    std::vector<const HistoryEntry*> entries;
+    for (const HistoryEntry& entry : history.Entries()) {
+        entries.push_back(&entry);
+    }
+    return entries;
+}
+
 TEST(WriteHistoryLines, HandsOnWholeLinesInPiecesThatMakeTheText) {
     for (int entries : {0, 1, 3, 700}) {
         SCOPED_TRACE(std::to_string(entries) + " entries");
@@ -180,7 +189,7 @@ TEST(WriteHistoryLines, HandsOnWholeLinesInPiecesThatMakeTheText) {
             expected += EntryLine(entry) + "\n";
         }
         std::vector<std::string> pieces;
-        EXPECT_TRUE(WriteHistoryLines(history.Entries(), [&pieces](std::string_view piece) {
+        EXPECT_TRUE(WriteHistoryLines(All(history), [&pieces](std::string_view piece) {
             pieces.emplace_back(piece);
             return true;
         }));
@@ -201,7 +210,7 @@ TEST(WriteHistoryLines, HandsOnWholeLinesInPiecesThatMakeTheText) {
 TEST(WriteHistoryLines, StopsAtTheFirstRefusedPiece) {
     const RollHistory history = HistoryOf(2000, 300);
     int calls = 0;
-    EXPECT_FALSE(WriteHistoryLines(history.Entries(), [&calls](std::string_view) {
+    EXPECT_FALSE(WriteHistoryLines(All(history), [&calls](std::string_view) {
         ++calls;
         return false;
     }));
@@ -213,7 +222,11 @@ TEST(WriteHistoryLines, WritesTheChosenRowsInTheirOrder) {
     const auto& entries = history.Entries();
     const auto written = [&entries](const std::vector<std::size_t>& rows) {
         std::string text;
-        WriteHistoryLines(entries, rows, [&text](std::string_view piece) {
+        std::vector<const HistoryEntry*> chosen;
+        for (std::size_t row : rows) {
+            chosen.push_back(&entries[row]);
+        }
+        WriteHistoryLines(chosen, [&text](std::string_view piece) {
             text += piece;
             return true;
         });

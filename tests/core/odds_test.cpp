@@ -173,6 +173,23 @@ TEST(Odds, TextInGermanNumbers) {
     EXPECT_EQ(PercentText(0.0), "0,0 %");
 }
 
+TEST(Odds, HalvesRoundAwayFromZero) {
+    // Exact chances on a tenth's half, from the tail as the history computes it: 5 W6 at MW 4
+    // reach 4 successes in 6 of 32 cases, 2 in 26 of 32; 4 W6 reach 3 in 5 of 16.
+    const struct {
+        int dice;
+        int successes;
+        const char* shown;
+    } cases[] = {{5, 4, "18,8 %"}, {5, 2, "81,3 %"}, {4, 3, "31,3 %"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PercentText(SuccessesAtLeast(4, c.dice, c.successes)), c.shown) << c.shown;
+    }
+    // A chance a few units off in the last place still rounds as its exact value would.
+    EXPECT_EQ(PercentText(0.1875 - 1e-15), "18,8 %");
+    EXPECT_EQ(PercentText(0.8125 - 1e-15), "81,3 %");
+    EXPECT_EQ(PercentText(0.18749), "18,7 %");
+}
+
 TEST(Odds, TextWritesTheFieldsDecimalSeparator) {
     // The fields of an English system write 2.5; the odds beside them must too.
     for (const auto& [separator, text] :

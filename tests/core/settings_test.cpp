@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
+#include "child_process.h"
 #include "platform/platform.h"
 #include "settings/datfiles.h"
 #include "settings/optionstable.h"
@@ -39,6 +43,9 @@ protected:
                          [this](const std::string& text, const std::string& title) {
                              messages.emplace_back(text, title);
                          }};
+
+    // The writer works beside the caller; what it stores is looked at once it is done.
+    bool Written() { return writer.WaitUntilWritten(std::chrono::seconds(60)); }
 
     void StartHere() {
         (void)ReadSplashSetting(settings, ChooseSettingsPlace(dir.Path(), true, {}));
@@ -99,6 +106,7 @@ TEST_F(SettingsTest, OptionsStoreEachChangeAtOnce) {
     options.ResultDivideClicked();
     EXPECT_EQ(settings.PatzerOption, 1);
     EXPECT_EQ(settings.SplashOption, 0);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Settings", "Patzer"), "1");
     EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "0");
     EXPECT_EQ(ReadSetting(file, "Settings", "ResultDivide"), "1");
@@ -123,12 +131,14 @@ TEST_F(SettingsTest, InitiativeTextStoresEveryNumberTyped) {
     for (const Step& s : steps) {
         options.txtIni = s.text;
         options.InitiativeChanged(InitiativeValue::Iniwuerfel);
+        ASSERT_TRUE(Written());
         EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), s.stored) << s.text;
         EXPECT_EQ(settings.Iniwuerfel, s.value) << s.text;
     }
     options.txtReaktion = "5";
     options.InitiativeChanged(InitiativeValue::Reaktion);
     EXPECT_EQ(settings.Reaktion, 5);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "5");
 }
 
@@ -186,6 +196,7 @@ TEST_F(SettingsTest, RefusedInitiativeFieldPutsBackTheValueItWasEnteredWith) {
             options.InitiativeChanged(c.which);
         }
         EXPECT_FALSE(options.ValidateField(c.which)) << c.typed;
+        ASSERT_TRUE(Written());
         EXPECT_EQ(ReadSetting(file, "Initiative", KeyOf(InfoOf(c.which).setting).key), c.stored)
             << c.typed;
         EXPECT_EQ(settings.*InfoOf(c.which).value, c.value) << c.typed;
@@ -224,6 +235,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     stats.ValueChanged(initiative);
     EXPECT_TRUE(stats.ValidateField(initiative));
     EXPECT_EQ(settings.Iniwuerfel, 3);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), "3");
     EXPECT_EQ(ReadSetting(file, "Statistiken", "Initiative"), "8");  // an old key, left alone
 
@@ -233,6 +245,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     stats.ValueChanged(reaktion);
     EXPECT_TRUE(stats.ValidateField(reaktion));
     EXPECT_EQ(settings.Reaktion, -2);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "-2,5");
     EXPECT_EQ(stats.Value(reaktion), -2);
 
@@ -250,6 +263,7 @@ TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
     }
     EXPECT_FALSE(stats.ValidateField(reaktion));
     EXPECT_EQ(settings.Reaktion, -2);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "-2");
     EXPECT_EQ(messages.back(),
               std::make_pair(std::string(kNotNumericMessage), std::string("Reaktion")));
@@ -268,6 +282,7 @@ TEST_F(SettingsTest, RefusedAttributePutsBackTheValueItWasEnteredWith) {
     }
     EXPECT_FALSE(stats.ValidateField(2));
     EXPECT_EQ(stats.Value(2), 4);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Statistiken", "Staerke"), "4");
 }
 
@@ -346,6 +361,7 @@ TEST_F(SettingsTest, UserFileStartsFromTheAdministratorsDefaults) {
 
     options.chkSplash = false;
     options.SplashClicked();
+    ASSERT_TRUE(Written());
     const std::string userFile = platform::JoinPath(userDir, kSettingsFileName);
     EXPECT_EQ(ReadBytes(userFile), "[Settings]\nSplash=0\nPatzer=1\n[Initiative]\nReaktion=4\n");
     EXPECT_EQ(ReadBytes(defaults), "[Settings]\nSplash=1\nPatzer=1\n[Initiative]\nReaktion=4\n");
@@ -370,10 +386,114 @@ TEST_F(SettingsTest, FailedWriteIsToldOnceAndStillApplies) {
         options.PatzerClicked();
         EXPECT_EQ(settings.PatzerOption, on ? 1 : 0);
     }
+    EXPECT_FALSE(Written());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second, "Einstellungen");
     EXPECT_EQ(messages[0].first, "Die Einstellungen konnten nicht gespeichert werden.\n\n" + file +
-                                     "\nAn ihrer Stelle steht ein Ordner oder ein Gerät.");
+                                     "\nAn ihrer Stelle steht ein Ordner.");
+}
+
+// A copy of the program that stopped while it held the settings file.
+class HeldFile : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir.File("trevask_dice.dat");
+    ProgramSettings settings;
+    std::mutex mutex;
+    std::vector<std::string> told;
+    std::unique_ptr<ChildProcess> holder;
+
+    MessageSink Sink() {
+        return [this](const std::string& text, const std::string&) {
+            std::lock_guard<std::mutex> lock(mutex);
+            told.push_back(text);
+        };
+    }
+    std::vector<std::string> Told() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return told;
+    }
+    void SetUp() override {
+        WriteBytes(file, "[Settings]\nSplash=1\n");
+        settings.SettingsFile = file;
+        holder = std::make_unique<ChildProcess>(HelperProgram("lock_holder"),
+                                                std::vector<std::string>{file, "60"});
+        ASSERT_TRUE(holder->started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(file + ".held") &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(std::filesystem::exists(file + ".held")) << "the helper never took the lock";
+    }
+};
+
+TEST_F(HeldFile, ChangesReturnAtOnceAndAreStoredOnceTheFileIsFree) {
+    SettingsWriter writer(settings, Sink());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(writer.Write("Settings", "Patzer", "1"));
+    EXPECT_TRUE(writer.Write("Settings", "Splash", "0"));
+    EXPECT_TRUE(writer.Write("Settings", "Patzer", "0"));  // the newest value wins
+    // Each write used to wait 2 s for the file; now none waits for it at all.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(writer.Stored("Settings", "Patzer"), "0");  // what a window that opens reads
+
+    EXPECT_FALSE(writer.WaitUntilWritten(std::chrono::seconds(30)));
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_NE(Told()[0].find("Die Datei wird gerade von einem anderen Programm benutzt."),
+              std::string::npos);
+    EXPECT_TRUE(writer.Write("Statistiken", "Magie", "3"));
+    EXPECT_FALSE(writer.WaitUntilWritten(std::chrono::seconds(30)));
+    EXPECT_EQ(Told().size(), 1u);  // told once
+    EXPECT_EQ(ReadBytes(file), "[Settings]\nSplash=1\n");
+
+    holder->Kill();
+    EXPECT_TRUE(writer.Write("Settings", "ResultDivide", "1"));  // the next change tries all
+    ASSERT_TRUE(writer.WaitUntilWritten(std::chrono::seconds(30)));
+    EXPECT_EQ(ReadBytes(file),
+              "[Settings]\nSplash=0\nPatzer=0\nResultDivide=1\n[Statistiken]\nMagie=3\n");
+    writer.Finish();
+    EXPECT_EQ(Told().size(), 1u);  // nothing lost, nothing more to say
+}
+
+TEST_F(HeldFile, AtTheEndWhatWasNotStoredIsNamedAfterTwoSecondsAtMost) {
+    SettingsWriter writer(settings, Sink());
+    EXPECT_TRUE(writer.Write("Settings", "Patzer", "1"));
+    EXPECT_TRUE(writer.Write("Initiative", "Reaktion", "5"));
+    const auto start = std::chrono::steady_clock::now();
+    writer.Finish();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(15));  // bounded, never for good
+    const std::vector<std::string> messages = Told();
+    ASSERT_FALSE(messages.empty());
+    const std::string& last = messages.back();
+    EXPECT_EQ(
+        last.rfind("Diese Einstellungen konnten nicht gespeichert werden und gehen verloren:", 0),
+        0u)
+        << last;
+    EXPECT_NE(last.find("[Settings] Patzer=1"), std::string::npos) << last;
+    EXPECT_NE(last.find("[Initiative] Reaktion=5"), std::string::npos) << last;
+    EXPECT_NE(last.find(file), std::string::npos) << last;
+    EXPECT_LE(messages.size(), 2u);
+    EXPECT_FALSE(writer.Write("Settings", "Patzer", "0"));  // after the end, nothing is taken
+    EXPECT_EQ(ReadBytes(file), "[Settings]\nSplash=1\n");
+}
+
+TEST(SettingsWriterTest, ManyChangesInARowAreAllStoredInOrder) {
+    TempDir dir;
+    ProgramSettings settings;
+    settings.SettingsFile = dir.File("trevask_dice.dat");
+    SettingsWriter writer(settings, [](const std::string&, const std::string&) {});
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(writer.Write("Statistiken", "K" + std::to_string(i % 20), std::to_string(i)));
+    }
+    ASSERT_TRUE(writer.WaitUntilWritten(std::chrono::seconds(60)));
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_EQ(ReadSetting(settings.SettingsFile, "Statistiken", "K" + std::to_string(k)),
+                  std::to_string(180 + k));
+    }
+    const std::string bytes = ReadBytes(settings.SettingsFile);
+    EXPECT_LT(bytes.find("K0="), bytes.find("K19="));  // in the order they first came
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ private slots:
 private:
     StatsWindow* open(const QByteArray& settings = {});
     QString stored(const char* key) const {
+        SettleWrites(*program_);
         return QString::fromStdString(
             ReadSetting(dir_->settingsFile().toStdString(), "Statistiken", key));
     }
@@ -193,6 +194,7 @@ void TestStats::initiativeValuesAreThoseOfEinstellungen() {
                                                       ? &ProgramSettings::Reaktion
                                                       : &ProgramSettings::Iniwuerfel;
     QCOMPARE(int(program_->settings().*member), value);
+    QVERIFY(SettleWrites(*program_));
     QCOMPARE(QString::fromStdString(
                  ReadSetting(dir_->settingsFile().toStdString(), "Initiative", key.toStdString())),
              typed);
