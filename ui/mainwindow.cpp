@@ -473,6 +473,8 @@ void MainWindow::rollCommand(const std::function<void()>& command) {
     run(command);
     announceOutcome();
     if (newest() != before) {
+        // The focus stayed in its field; the next number typed there is a new one.
+        binder_->startFieldAfresh();
         emit historyChanged();
     }
 }
