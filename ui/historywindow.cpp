@@ -258,6 +258,13 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
 }
 
 void HistoryWindow::historyChanged() {
+    // Emptied: the rows point at entries that are gone, so the view must not lay itself out over
+    // them (as asking it for the row at the top would) before the list is read again.
+    if (history_.Entries().empty() && history_.Earlier().empty()) {
+        model_->reload();
+        showLuck();
+        return;
+    }
     // The rows in view stay in view; at the top of the list the newest roll comes into view.
     QScrollBar* scroll = lstVerlauf_->verticalScrollBar();
     const bool atTop = scroll->value() == scroll->minimum();
