@@ -592,7 +592,7 @@ void MainWindow::mnuKampfrundeClicked() {
 
 void MainWindow::addInitiativeRolls(const std::vector<HistoryEntry>& entries) {
     for (HistoryEntry entry : entries) {
-        entry.time = ClockText();
+        StampEntry(entry, ClockText());
         table_.history.Add(std::move(entry));
     }
     emit historyChanged();

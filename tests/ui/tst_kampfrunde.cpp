@@ -139,6 +139,9 @@ void TestKampfrunde::roundOfFourFollowsTheRolls() {
     QCOMPARE(history[3].input, std::string("Eigener Charakter: Reaktion 5 + 2 Iniwürfel"));
     QCOMPARE(QString::number(history[1].total), totals[2]);
     QCOMPARE(history[1].kind, RollKind::Initiative);
+    // Dated like every roll, so that a later evening shows them under their day.
+    QCOMPARE(QString::fromStdString(history[0].date).size(), 10);
+    QCOMPARE(QString::fromStdString(history[0].time).size(), 8);
 
     // Alt+N steps through every action: the mark, the line and the announcement follow.
     for (int step = 0; step < order.size(); ++step) {
