@@ -587,6 +587,7 @@ void MainWindow::mnuKampfrundeClicked() {
     connect(kampfrunde_, &KampfrundeWindow::rolled, this, &MainWindow::addInitiativeRolls);
     connect(this, &MainWindow::initiativeChanged, kampfrunde_,
             &KampfrundeWindow::initiativeChanged);
+    connect(kampfrunde_, &KampfrundeWindow::initiativeEdited, this, &MainWindow::initiativeChanged);
     kampfrunde_->show();
 }
 
