@@ -49,6 +49,9 @@ public:
             return {};
         }
         const Row& row = rows_[static_cast<std::size_t>(index.row())];
+        if (row.entry != nullptr && moved_) {
+            return {};
+        }
         if (row.entry == nullptr) {
             switch (role) {
                 case Qt::DisplayRole:
@@ -102,9 +105,14 @@ public:
 
     // The entry a row shows; null for a heading.
     [[nodiscard]] const HistoryEntry* entryAt(int row) const {
-        return row >= 0 && row < rowCount({}) ? rows_[static_cast<std::size_t>(row)].entry
-                                              : nullptr;
+        return row >= 0 && row < rowCount({}) && !moved_
+                   ? rows_[static_cast<std::size_t>(row)].entry
+                   : nullptr;
     }
+
+    // The history has changed under the rows: Leeren freed their entries, or the oldest fell
+    // off the end. Until update() or reload(), the view may lay out but reads no entry.
+    void historyMoved() { moved_ = true; }
 
     void reload() {
         beginResetModel();
@@ -120,6 +128,7 @@ public:
         rebuild();
         std::vector<Row> fresh = std::move(rows_);
         rows_ = std::move(old);
+        moved_ = true;  // until the rows are the fresh ones
         const auto same = [](const Row& a, const Row& b) {
             return a.entry == b.entry && a.date == b.date &&
                    (a.entry == nullptr || a.number == b.number);
@@ -145,6 +154,7 @@ public:
         if (rows_.empty() || (!oldRunsOut && !freshRunsOut)) {
             beginResetModel();
             rows_ = std::move(fresh);
+            moved_ = false;
             endResetModel();
             return 0;
         }
@@ -165,6 +175,7 @@ public:
             rows_ = std::move(fresh);
             endInsertRows();
         }
+        moved_ = false;
         return row >= static_cast<int>(top) ? static_cast<int>(added) : 0;
     }
 
@@ -187,6 +198,7 @@ private:
     }
 
     void rebuild() {
+        moved_ = false;
         rows_.clear();
         std::string lastDate;
         for (const HistoryEntry& entry : history_.Entries()) {
@@ -201,6 +213,7 @@ private:
     const RollHistory& history_;
     std::vector<Row> rows_;
     std::size_t shownEarlier_ = 0;
+    bool moved_ = false;
 };
 
 namespace {
@@ -258,6 +271,7 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
 }
 
 void HistoryWindow::historyChanged() {
+    model_->historyMoved();
     // The rows in view stay in view; at the top of the list the newest roll comes into view.
     QScrollBar* scroll = lstVerlauf_->verticalScrollBar();
     const bool atTop = scroll->value() == scroll->minimum();
