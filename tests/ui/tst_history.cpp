@@ -37,6 +37,7 @@ private slots:
     void savesTheWholeListAsUtf8();
     void saveKeepsEveryNameAndRefusesAPipe();
     void saveOnAFullDiskKeepsTheOldFileAndSaysSo();
+    void saveByRootKeepsThePlayersOwnerAndMode();
     void readsEarlierEveningsBackAfterARestart();
     void loadsOlderEntriesAsThePlayerScrolls();
     void showsTheLuckOfTheEveningAndOfAllStoredRolls();
@@ -44,6 +45,7 @@ private slots:
     void theOldestRollLeavesAFullListWhileItIsShown();
     void emptiesOnLeeren_data();
     void emptiesOnLeeren();
+    void rowsGetWhatFitsAndScreenReadersMore();
     void rollKeepsTheSelectionAndThePlace_data();
     void rollKeepsTheSelectionAndThePlace();
     void karmaAfterLeerenNamesTheRollItRollsAgain();
@@ -241,6 +243,28 @@ void TestHistory::saveOnAFullDiskKeepsTheOldFileAndSaysSo() {
     QCOMPARE(log.messages.size(), 1);
     QVERIFY2(log.messages[0].first.endsWith(QStringLiteral("Der Datenträger ist voll.")),
              qPrintable(log.messages[0].first));
+}
+
+void TestHistory::saveByRootKeepsThePlayersOwnerAndMode() {
+    if (::geteuid() != 0) {
+        QSKIP("only root can save over another user's file");
+    }
+    rollFromTheKeyboard(1, {4});
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("Verlauf.txt"));
+    WriteFile(path, "alt\n");
+    constexpr uid_t kPlayer = 65534;
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), kPlayer, kPlayer), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    ScopedFileChooser chooser([&path] { return path; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    QVERIFY(ReadFile(path).startsWith("Wurf 1"));
+    struct stat status {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_uid, kPlayer);  // not handed to root
+    QCOMPARE(status.st_gid, kPlayer);
+    QCOMPARE(status.st_mode & 07777, 0640u);
 }
 
 void TestHistory::readsEarlierEveningsBackAfterARestart() {
@@ -470,6 +494,39 @@ void TestHistory::karmaAfterLeerenNamesTheRollItRollsAgain() {
     const QString karma = row(1);
     QVERIFY2(karma.startsWith(QLatin1String("Wurf 2, ")), qPrintable(karma));
     QVERIFY2(karma.contains(QLatin1String("zu Wurf 1")), qPrintable(karma));
+}
+
+void TestHistory::rowsGetWhatFitsAndScreenReadersMore() {
+    {
+        ScopedDiceSeed seed(18);
+        QVERIFY(ActivateAndWait(main_));
+        auto* w6 = Control<QLineEdit>(main_, "txtAnzW6");
+        w6->setText(QStringLiteral("200"));
+        QTest::keyClick(w6, Qt::Key_Return);
+    }
+    QModelIndex row = list()->model()->index(0, 0);  // under the day's heading, if one is shown
+    if (!row.data().toString().startsWith(QLatin1String("Wurf"))) {
+        row = list()->model()->index(1, 0);
+    }
+    const auto shownAt = [&](int width) {
+        history_->resize(width, history_->height());
+        QCoreApplication::processEvents();
+        return row.data(Qt::DisplayRole).toString();
+    };
+    const QString spoken = row.data(Qt::AccessibleTextRole).toString();
+    QVERIFY2(spoken.contains(QStringLiteral("… und 160 weitere")), qPrintable(spoken));
+    QVERIFY(spoken.endsWith(QLatin1String("%")));
+
+    const QString narrow = shownAt(400);
+    const QString wide = shownAt(1000);
+    QVERIFY(spoken.startsWith(wide) && wide.startsWith(narrow));
+    QVERIFY2(
+        narrow.size() < wide.size() && wide.size() < spoken.size(),
+        qPrintable(
+            QStringLiteral("%1 %2 %3").arg(narrow.size()).arg(wide.size()).arg(spoken.size())));
+    // Still more than the row can show, so the row ends with "…" where it is cut.
+    QVERIFY(list()->fontMetrics().horizontalAdvance(wide) > list()->viewport()->width());
+    QVERIFY(row.data(Qt::ToolTipRole).toString().size() > spoken.size());
 }
 
 QTEST_MAIN(TestHistory)
