@@ -601,6 +601,8 @@ void MainWindow::addInitiativeRolls(const std::vector<HistoryEntry>& entries) {
 void MainWindow::showCompanion(QWidget* window) {
     // A disabled Karma button clicks to nothing, from there as from here.
     window->addActions(companionKeys_);
+    // A window of its own shows in the task bar: with the program's icon.
+    window->setWindowIcon(windowIcon());
     companionPlaces_->show(window);
 }
 

@@ -37,6 +37,7 @@ private slots:
     void savesTheWholeListAsUtf8();
     void saveKeepsEveryNameAndRefusesAPipe();
     void saveOnAFullDiskKeepsTheOldFileAndSaysSo();
+    void saveByRootKeepsThePlayersOwnerAndMode();
     void readsEarlierEveningsBackAfterARestart();
     void loadsOlderEntriesAsThePlayerScrolls();
     void showsTheLuckOfTheEveningAndOfAllStoredRolls();
@@ -241,6 +242,28 @@ void TestHistory::saveOnAFullDiskKeepsTheOldFileAndSaysSo() {
     QCOMPARE(log.messages.size(), 1);
     QVERIFY2(log.messages[0].first.endsWith(QStringLiteral("Der Datenträger ist voll.")),
              qPrintable(log.messages[0].first));
+}
+
+void TestHistory::saveByRootKeepsThePlayersOwnerAndMode() {
+    if (::geteuid() != 0) {
+        QSKIP("only root can save over another user's file");
+    }
+    rollFromTheKeyboard(1, {4});
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("Verlauf.txt"));
+    WriteFile(path, "alt\n");
+    constexpr uid_t kPlayer = 65534;
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), kPlayer, kPlayer), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    ScopedFileChooser chooser([&path] { return path; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    QVERIFY(ReadFile(path).startsWith("Wurf 1"));
+    struct stat status {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_uid, kPlayer);  // not handed to root
+    QCOMPARE(status.st_gid, kPlayer);
+    QCOMPARE(status.st_mode & 07777, 0640u);
 }
 
 void TestHistory::readsEarlierEveningsBackAfterARestart() {
