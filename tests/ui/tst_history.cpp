@@ -42,6 +42,7 @@ private slots:
     void loadsOlderEntriesAsThePlayerScrolls();
     void showsTheLuckOfTheEveningAndOfAllStoredRolls();
     void leerenAsksWithNeinAsTheDefault();
+    void theOldestRollLeavesAFullListWhileItIsShown();
     void emptiesOnLeeren_data();
     void emptiesOnLeeren();
     void rowsGetWhatFitsAndScreenReadersMore();
@@ -361,6 +362,31 @@ void TestHistory::leerenAsksWithNeinAsTheDefault() {
     QCOMPARE(buttons, QStringList({QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
     QCOMPARE(defaultButton, QStringLiteral("&Nein"));
     QCOMPARE(main_->history().Entries().size(), 1u);
+}
+
+void TestHistory::theOldestRollLeavesAFullListWhileItIsShown() {
+    // A window of its own over a full history: the next roll comes in at the top and the oldest
+    // leaves while the list is on screen, scrolled to its end.
+    RollHistory full;
+    HistoryEntry entry;
+    StampEntry(entry, "2027-01-02 21:00:00");
+    entry.input = "1 W6 + 0 Pool, MW 4";
+    entry.dice = {4};
+    for (std::size_t n = 0; n < RollHistory::kMaxEntries; ++n) {
+        full.Add(entry);
+    }
+    HistoryWindow window(full, nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QListView* rows = Control<QListView>(&window, "lstVerlauf");
+    rows->scrollToBottom();
+    QCoreApplication::processEvents();
+    full.Add(entry);
+    window.historyChanged();
+    QCoreApplication::processEvents();
+    QCOMPARE(rows->model()->rowCount(), static_cast<int>(RollHistory::kMaxEntries) + 1);
+    QVERIFY(rows->model()->index(1, 0).data().toString().startsWith(
+        QStringLiteral("Wurf %1, ").arg(RollHistory::kMaxEntries + 1)));
 }
 
 void TestHistory::emptiesOnLeeren_data() {
