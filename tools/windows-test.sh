@@ -32,7 +32,8 @@ mkdir -p "$logs"
 
 # GoogleTest: the counts from its summary, and every skip with the reason it gave.
 status=0
-"$WINE" "$tests/core_tests.exe" --gtest_color=no >"$logs/core_tests.log" 2>&1 || status=$?
+"$WINE" "$tests/core_tests.exe" --gtest_color=no 2>&1 | tr -d '\r' >"$logs/core_tests.log" ||
+    status=$?
 count() { grep -oE "^\[  $1 *\] [0-9]+ test" "$logs/core_tests.log" | grep -oE '[0-9]+' || echo 0; }
 core_passed=$(count PASSED)
 core_skipped=$(count SKIPPED)
@@ -49,15 +50,20 @@ passed=$((passed + core_passed))
 skipped=$((skipped + core_skipped))
 grep -E '^\[.*(kills|torn|missing)' "$logs/core_tests.log" || true
 
-# Qt Test: one program per window; "Totals:" has its counts, "SKIP" lines the reasons.
+# Qt Test: one program per window; "Totals:" has its counts, "SKIP" lines the reasons. Wine
+# leaves QT_* variables of the Linux side out, so the offscreen platform is named by -platform
+# (QT_QPA_PLATFORM's own command-line form); Qt Test writes its report into a file under Wine.
+cp /usr/share/qt6/translations/qtbase_de.qm "$tests/ui/"
 for program in "$tests"/ui/tst_*.exe; do
     name="$(basename "$program" .exe)"
     status=0
-    QT_QPA_PLATFORM=offscreen "$WINE" "$program" >"$logs/$name.log" 2>&1 || status=$?
-    totals="$(grep -E '^Totals: ' "$logs/$name.log" | tail -1)"
+    "$WINE" "$program" -platform offscreen -o "$logs/$name.txt,txt" >"$logs/$name.out" 2>&1 ||
+        status=$?
+    tr -d '\r' <"$logs/$name.txt" >"$logs/$name.log" 2>/dev/null || true
+    totals="$(grep -E '^Totals: ' "$logs/$name.log" | tail -1 || true)"
     if [[ -z "$totals" ]]; then
         echo "$name did not finish (exit $status):" >&2
-        tail -30 "$logs/$name.log" >&2
+        tail -30 "$logs/$name.log" "$logs/$name.out" >&2
         failed=$((failed + 1))
         continue
     fi

@@ -1,10 +1,29 @@
 #include <QApplication>
+#include <QFileInfo>
+#include <string>
 
 #include "ui/buildinfo.h"
 #include "ui/enginetext.h"
 #include "ui/fonts.h"
 #include "ui/program.h"
 #include "ui/qttexts.h"
+
+namespace {
+
+// Where installing put the program. On Windows the installer leaves a note beside it; a
+// portable copy (the zip) has none and keeps its settings beside itself.
+std::string InstalledProgramDir(const QString& programDir) {
+#ifdef Q_OS_WIN
+    return QFileInfo::exists(programDir + QLatin1String("/trevask-dice.installed"))
+               ? ToEngine(programDir)
+               : std::string();
+#else
+    (void)programDir;
+    return kInstalledProgramDir;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,8 +35,8 @@ int main(int argc, char* argv[]) {
     LoadGermanQtTexts(app);
     ApplyProgramLook();
 
-    Program program(
-        SettingsPlaceFor(ToEngine(QApplication::applicationDirPath()), kInstalledProgramDir));
+    const QString programDir = QApplication::applicationDirPath();
+    Program program(SettingsPlaceFor(ToEngine(programDir), InstalledProgramDir(programDir)));
     program.start();
     return QApplication::exec();
 }
