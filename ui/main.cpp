@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <string>
 
@@ -35,7 +36,8 @@ int main(int argc, char* argv[]) {
     LoadGermanQtTexts(app);
     ApplyProgramLook();
 
-    const QString programDir = QApplication::applicationDirPath();
+    // "C:\Games\Trevask Dice" on Windows, as a player reads it in a message.
+    const QString programDir = QDir::toNativeSeparators(QApplication::applicationDirPath());
     Program program(SettingsPlaceFor(ToEngine(programDir), InstalledProgramDir(programDir)));
     program.start();
     return QApplication::exec();
