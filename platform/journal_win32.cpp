@@ -132,13 +132,14 @@ std::string UserDataDir() {
 
 Failure AppendLine(const std::string& path, std::string_view line, std::chrono::milliseconds wait,
                    std::uint64_t& sizeAfter) {
+    // Appends hold the lock alone as well: Wine's append-only handles find the end and write
+    // there in two steps, so two copies appending at once wrote over each other's lines.
     Failure failure = Failure::None;
-    const OwnedHandle lock = LockJournal(path, false, wait, failure);
+    const OwnedHandle lock = LockJournal(path, true, wait, failure);
     if (!lock.valid()) {
         return failure;
     }
-    // With only the right to append, every write goes to the end of the file as it is then,
-    // so two copies' lines follow each other.
+    // With only the right to append, every write goes to the end of the file as it is then.
     OwnedHandle file(
         ::CreateFileW(ToWide(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                       kShareEverything, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -404,6 +404,7 @@ TEST_F(SettingsTest, FileThatCannotBeOpenedKeepsTheStartValuesAndIsNeverWrittenO
         options.PatzerClicked();
         EXPECT_EQ(settings.PatzerOption, on ? 1 : 0);  // applies all the same
     }
+    EXPECT_FALSE(Written());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, "Die Einstellungen konnten nicht gespeichert werden.\n\n" + file +
                                      "\nDie Datei wird gerade von einem anderen Programm benutzt.");
