@@ -53,7 +53,7 @@ void DiceTable::RollCommand() {
         entry.mw = mw->rounded;
         entry.luck = SuccessesAtLeast(
             mw->rounded, static_cast<int>(entry.dice.size() + entry.pool.size()), entry.successes);
-        history.Add(std::move(entry));
+        lastProbe_ = history.Add(std::move(entry)).number;
         return;
     }
     const auto count = CommandNumber(Field::UDCount);
@@ -99,9 +99,7 @@ void DiceTable::KarmaCommand() {
     const int dice = std::max<int>(0, diceToRoll) + std::max<int>(0, poolToRoll);
     entry.mw = mw->rounded;
     entry.luck = SuccessesAtLeast(mw->rounded, dice, entry.successes);
-    if (const HistoryEntry* probe = history.LastProbe()) {
-        entry.karmaOf = probe->number;
-    }
+    entry.karmaOf = lastProbe_;
     entry.karmaTotal = static_cast<int>(panel.SuccessTotal());
     history.Add(std::move(entry));
 }

@@ -71,4 +71,7 @@ private:
     char decimalSeparator_;
     MessageSink showMessage_;
     std::function<std::string()> clock_;
+    // The number of the newest standard roll, the one Karma rolls again. Kept here, not looked
+    // up in the history: Leeren empties the history, not the panel Karma reads.
+    int lastProbe_ = 0;
 };

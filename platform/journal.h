@@ -2,8 +2,9 @@
 
 // What the roll history file needs from the operating system: whole lines appended by several
 // copies of the program at once, and a rewrite (to keep the file bounded, or to empty it) that
-// none of them can disturb. Appends share a lock on a small file beside the journal; a rewrite
-// holds it alone, so no line goes into a file that is just being replaced. Paths are UTF-8.
+// none of them can disturb. Appends share a lock on a small file beside the journal (on Windows
+// they take it alone); a rewrite holds it alone, so no line goes into a file that is just being
+// replaced. Paths are UTF-8.
 
 #include <chrono>
 #include <cstdint>

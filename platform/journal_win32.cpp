@@ -81,8 +81,8 @@ private:
     HANDLE handle_;
 };
 
-// The lock file beside the journal, held shared by appends and alone by a rewrite. Windows
-// drops a lock with its handle, also when the process is killed.
+// The lock file beside the journal. Windows drops a lock with its handle, also when the
+// process is killed.
 OwnedHandle LockJournal(const std::string& path, bool alone, std::chrono::milliseconds wait,
                         Failure& failure) {
     OwnedHandle handle(::CreateFileW(ToWide(path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -132,14 +132,15 @@ std::string UserDataDir() {
 
 Failure AppendLine(const std::string& path, std::string_view line, std::chrono::milliseconds wait,
                    std::uint64_t& sizeAfter) {
-    // Appends hold the lock alone as well: Wine's append-only handles find the end and write
-    // there in two steps, so two copies appending at once wrote over each other's lines.
     Failure failure = Failure::None;
     const OwnedHandle lock = LockJournal(path, true, wait, failure);
     if (!lock.valid()) {
         return failure;
     }
-    // With only the right to append, every write goes to the end of the file as it is then.
+    // With only the right to append, every write goes to the end of the file. The lock is
+    // taken alone all the same: Wine, and so perhaps other layers, seek and write in two steps,
+    // and two copies appending at once then overwrote each other's lines. One roll's line
+    // holds it for a moment only.
     OwnedHandle file(
         ::CreateFileW(ToWide(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                       kShareEverything, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

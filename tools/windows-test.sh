@@ -71,7 +71,7 @@ for program in "$tests"/ui/tst_*.exe; do
     passed=$((passed + p))
     skipped=$((skipped + s))
     failed=$((failed + f))
-    grep -A1 -E '^SKIP   : ' "$logs/$name.log" | paste -d' ' - - | sed -E 's/^SKIP   : ([^ ]*) *(.*)/skipped \1: \2/; s/ +Loc: .*//' || true
+    sed -nE 's/^SKIP   : ([^ ]*) (.*)/skipped \1: \2/p' "$logs/$name.log"
     if [[ $f -ne 0 || $status -ne 0 ]]; then
         echo "$name FAILED (exit $status):" >&2
         grep -E -A3 '^FAIL!' "$logs/$name.log" | head -40 >&2

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -111,10 +112,75 @@ public:
         endResetModel();
     }
 
+    // Before the history is emptied: no row may point into it any longer, since the view
+    // reads rows again before the update that follows.
+    void forget() {
+        beginResetModel();
+        rows_.clear();
+        endResetModel();
+    }
+
+    // After a roll: the new rows are inserted where they go and the oldest dropped, so the view
+    // keeps its selection and its place. Anything else (Leeren) reloads the list. Returns how
+    // many rows came in above `row`.
+    int update(int row) {
+        std::vector<Row> old = std::move(rows_);
+        rebuild();
+        std::vector<Row> fresh = std::move(rows_);
+        rows_ = std::move(old);
+        const auto same = [](const Row& a, const Row& b) {
+            return a.entry == b.entry && a.date == b.date &&
+                   (a.entry == nullptr || a.number == b.number);
+        };
+        // The rows shared at the top (the heading of today), then the new ones, then the old
+        // rows as they were, less those that fell off the end.
+        std::size_t top = 0;
+        while (top < rows_.size() && top < fresh.size() && same(rows_[top], fresh[top])) {
+            ++top;
+        }
+        std::size_t added = 0;
+        while (top < rows_.size() && top + added < fresh.size() &&
+               !same(rows_[top], fresh[top + added])) {
+            ++added;
+        }
+        std::size_t kept = 0;
+        while (top + kept < rows_.size() && top + added + kept < fresh.size() &&
+               same(rows_[top + kept], fresh[top + added + kept])) {
+            ++kept;
+        }
+        const bool oldRunsOut = top + kept == rows_.size();
+        const bool freshRunsOut = top + added + kept == fresh.size();
+        if (rows_.empty() || (!oldRunsOut && !freshRunsOut)) {
+            beginResetModel();
+            rows_ = std::move(fresh);
+            endResetModel();
+            return 0;
+        }
+        if (added > 0) {
+            const int first = static_cast<int>(top);
+            beginInsertRows({}, first, first + static_cast<int>(added) - 1);
+            rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(top),
+                         fresh.begin() + static_cast<std::ptrdiff_t>(top),
+                         fresh.begin() + static_cast<std::ptrdiff_t>(top + added));
+            endInsertRows();
+        }
+        if (rows_.size() > fresh.size()) {
+            beginRemoveRows({}, static_cast<int>(fresh.size()), rowCount({}) - 1);
+            rows_.resize(fresh.size());
+            endRemoveRows();
+        } else if (rows_.size() < fresh.size()) {
+            beginInsertRows({}, rowCount({}), static_cast<int>(fresh.size()) - 1);
+            rows_ = std::move(fresh);
+            endInsertRows();
+        }
+        return row >= static_cast<int>(top) ? static_cast<int>(added) : 0;
+    }
+
 private:
     struct Row {
         const HistoryEntry* entry;  // null for the heading over a day
         std::string date;
+        int number = 0;  // the entry's, to tell it from a new entry in the same memory
     };
 
     // Earlier entries shown at first, and added each time the list reaches its end.
@@ -125,7 +191,7 @@ private:
             rows.push_back({nullptr, entry.date});
         }
         lastDate = entry.date;
-        rows.push_back({&entry, entry.date});
+        rows.push_back({&entry, entry.date, entry.number});
     }
 
     void rebuild() {
@@ -200,7 +266,19 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
 }
 
 void HistoryWindow::historyChanged() {
-    model_->reload();
+    // The rows in view stay in view; at the top of the list the newest roll comes into view.
+    QScrollBar* scroll = lstVerlauf_->verticalScrollBar();
+    const bool atTop = scroll->value() == scroll->minimum();
+    const QModelIndex topRow = lstVerlauf_->indexAt(QPoint(0, 0));
+    const int offset = lstVerlauf_->visualRect(topRow).top();
+    const int added = model_->update(topRow.isValid() ? topRow.row() : 0);
+    if (!atTop && topRow.isValid() && added > 0) {
+        lstVerlauf_->scrollTo(model_->index(topRow.row() + added, 0),
+                              QAbstractItemView::PositionAtTop);
+        if (offset != 0 && lstVerlauf_->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+            scroll->setValue(scroll->value() - offset);
+        }
+    }
     showLuck();
 }
 
@@ -230,6 +308,7 @@ void HistoryWindow::cmdClearClicked() {
         return;
     }
     if (AskYesNo(FromEngine(ClearHistoryQuestion(rolls)), QString::fromUtf8(kHistoryTitle))) {
+        model_->forget();
         emit clearRequested();
     }
 }

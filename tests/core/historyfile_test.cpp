@@ -274,7 +274,7 @@ TEST(HistoryFile, CopiesKilledAtRandomMomentsLoseAtMostTheEntryBeingWritten) {
         ASSERT_TRUE(copy.started());
         ASSERT_TRUE(WaitFor(path + "." + tag + ".started"));
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(random)));
         copy.Kill();
 
         const std::string bytes = ReadBytes(path);

@@ -2,11 +2,19 @@
 // saved and emptied, while the main window goes on rolling.
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifndef Q_OS_WIN
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "ui/filechooser.h"
 #include "ui/historywindow.h"
@@ -27,11 +35,16 @@ private slots:
     void listsEveryRollNewestFirst();
     void copiesSelectedOrAll();
     void savesTheWholeListAsUtf8();
+    void saveKeepsEveryNameAndRefusesAPipe();
+    void saveOnAFullDiskKeepsTheOldFileAndSaysSo();
     void readsEarlierEveningsBackAfterARestart();
     void loadsOlderEntriesAsThePlayerScrolls();
     void showsTheLuckOfTheEveningAndOfAllStoredRolls();
     void emptiesOnLeeren_data();
     void emptiesOnLeeren();
+    void rollKeepsTheSelectionAndThePlace_data();
+    void rollKeepsTheSelectionAndThePlace();
+    void karmaAfterLeerenNamesTheRollItRollsAgain();
 
 private:
     // Rolls `w6` W6 dice with the faces thrown, in the order they are thrown.
@@ -168,6 +181,74 @@ void TestHistory::savesTheWholeListAsUtf8() {
     QCOMPARE(log.messages[0].second, QStringLiteral("Verlauf"));
 }
 
+void TestHistory::saveKeepsEveryNameAndRefusesAPipe() {
+#ifdef Q_OS_WIN
+    QSKIP("needs hard links and named pipes made the POSIX way");
+#else
+    rollFromTheKeyboard(1, {4});
+    QTemporaryDir out;
+    // A file with a second name: both names show the saved list.
+    const QString path = out.filePath(QStringLiteral("Alt.txt"));
+    const QString other = out.filePath(QStringLiteral("Zweitname.txt"));
+    WriteFile(path, "alt\n");
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    {
+        ScopedFileChooser chooser([&path] { return path; });
+        QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    }
+    QVERIFY(ReadFile(path).startsWith("Wurf 1"));
+    QCOMPARE(ReadFile(other), ReadFile(path));
+
+    // A named pipe is refused with its reason, and stays a pipe.
+    const QString pipe = out.filePath(QStringLiteral("pipe.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    MessageLog log;
+    ScopedFileChooser chooser([&pipe] { return pipe; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY2(log.messages[0].first.endsWith(
+                 QStringLiteral("An ihrer Stelle steht ein Gerät oder eine Pipe, keine Datei.")),
+             qPrintable(log.messages[0].first));
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+#endif
+}
+
+void TestHistory::saveOnAFullDiskKeepsTheOldFileAndSaysSo() {
+#ifdef Q_OS_WIN
+    QSKIP("needs a small tmpfs mounted as root");
+#else
+    QTemporaryDir out;
+    const QByteArray disk = QFile::encodeName(out.filePath(QStringLiteral("disk")));
+    QVERIFY(QDir().mkpath(QString::fromLocal8Bit(disk)));
+    if (::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=64k") != 0) {
+        QSKIP("cannot mount a small tmpfs here (not root)");
+    }
+    const QString path = out.filePath(QStringLiteral("disk/Alt.txt"));
+    const QByteArray old(1500, 'a');
+    WriteFile(path, old);
+    {
+        QFile filler(out.filePath(QStringLiteral("disk/filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        rollFromTheKeyboard(1, {3});
+    }
+    MessageLog log;
+    ScopedFileChooser chooser([&path] { return path; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    const QByteArray after = ReadFile(path);
+    ::umount2(disk.constData(), MNT_DETACH);
+    QCOMPARE(after, old);
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY2(log.messages[0].first.endsWith(QStringLiteral("Der Datenträger ist voll.")),
+             qPrintable(log.messages[0].first));
+#endif
+}
+
 void TestHistory::readsEarlierEveningsBackAfterARestart() {
     storeEarlierEvening("2026-12-30", 1);
     rollFromTheKeyboard(2, {6, 5, 2});
@@ -276,6 +357,78 @@ void TestHistory::emptiesOnLeeren() {
     QCOMPARE(list()->model()->rowCount(), answer ? 0 : 3);
     rollFromTheKeyboard(1, {2});
     QCOMPARE(list()->model()->rowCount(), answer ? 2 : 4);
+}
+
+void TestHistory::rollKeepsTheSelectionAndThePlace_data() {
+    QTest::addColumn<bool>("scrolled");
+    QTest::addColumn<int>("rolls");
+    QTest::newRow("at the top") << false << 60;
+    QTest::newRow("scrolled down") << true << 60;
+    // 10,000 rolls: each new one pushes the oldest out at the end.
+    QTest::newRow("scrolled down, the list full") << true << int(RollHistory::kMaxEntries);
+}
+
+void TestHistory::rollKeepsTheSelectionAndThePlace() {
+    QFETCH(bool, scrolled);
+    QFETCH(int, rolls);
+    history_->resize(620, 320);
+    QVERIFY(QTest::qWaitForWindowExposed(history_));
+    auto* w6 = Control<QLineEdit>(main_, "txtAnzW6");
+    auto* roll = Control<QPushButton>(main_, "cmdRoll");
+    const auto rollOnce = [&] {
+        ScriptedDice dice;
+        dice.throws({3});
+        w6->setText(QStringLiteral("1"));
+        roll->click();
+    };
+    for (int n = 0; n < rolls; ++n) {
+        rollOnce();
+    }
+    QCOMPARE(int(main_->history().Entries().size()), rolls);
+    const auto numbers = [this](const QModelIndexList& rows) {
+        QStringList shown;
+        for (const QModelIndex& index : rows) {
+            shown << index.data().toString().section(QLatin1Char(','), 0, 0);
+        }
+        shown.sort();
+        return shown;
+    };
+    QItemSelection picked;
+    picked.select(list()->model()->index(5, 0), list()->model()->index(7, 0));
+    list()->selectionModel()->select(picked, QItemSelectionModel::Select);
+    const QStringList selected = numbers(list()->selectionModel()->selectedRows());
+    QCOMPARE(selected.size(), 3);
+    if (scrolled) {
+        list()->scrollTo(list()->model()->index(30, 0), QAbstractItemView::PositionAtTop);
+    }
+    const QString topBefore = list()->indexAt(QPoint(0, 0)).data().toString();
+
+    rollOnce();
+    QCOMPARE(numbers(list()->selectionModel()->selectedRows()), selected);
+    if (scrolled) {
+        QCOMPARE(list()->indexAt(QPoint(0, 0)).data().toString(), topBefore);
+    } else {
+        QCOMPARE(list()->verticalScrollBar()->value(), list()->verticalScrollBar()->minimum());
+        QVERIFY(row(1).startsWith(QStringLiteral("Wurf %1, ").arg(rolls + 1)));
+    }
+}
+
+void TestHistory::karmaAfterLeerenNamesTheRollItRollsAgain() {
+    // Roll 5 W6 against MW 9, Leeren, Alt+K: the roll numbers go on, and the Karma entry names
+    // the roll it rolled again, although Verlauf no longer lists it.
+    Control<QLineEdit>(main_, "txtMW")->setText(QStringLiteral("9"));
+    rollFromTheKeyboard(5, {1, 2, 3, 4, 5});
+    ScopedQuestionHandler yes([](const QString&, const QString&) { return true; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdClear"), Qt::LeftButton);
+    QVERIFY(main_->history().Entries().empty());
+    ScriptedDice dice;
+    dice.throws({6, 4, 2, 2, 3, 1});
+    QVERIFY(ActivateAndWait(main_));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+    QTRY_COMPARE(main_->history().Entries().size(), 1u);  // the access key clicks a moment later
+    const QString karma = row(1);
+    QVERIFY2(karma.startsWith(QLatin1String("Wurf 2, ")), qPrintable(karma));
+    QVERIFY2(karma.contains(QLatin1String("zu Wurf 1")), qPrintable(karma));
 }
 
 QTEST_MAIN(TestHistory)
