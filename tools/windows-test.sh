@@ -51,19 +51,23 @@ skipped=$((skipped + core_skipped))
 grep -E '^\[.*(kills|torn|missing)' "$logs/core_tests.log" || true
 
 # Qt Test: one program per window; "Totals:" has its counts, "SKIP" lines the reasons. Wine
-# leaves QT_* variables of the Linux side out, so the offscreen platform is named by -platform
-# (QT_QPA_PLATFORM's own command-line form); Qt Test writes its report into a file under Wine.
+# leaves QT_* variables of the Linux side out, so QT_QPA_PLATFORM=offscreen is set in the
+# prefix's own environment; Qt Test writes its report into a file under Wine.
+"$WINE" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+# The offscreen platform on Windows finds fonts only in one folder: the ones Linux tests use.
+"$WINE" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR \
+    /d "$(windows_path /usr/share/fonts/truetype/liberation2)" /f >/dev/null 2>&1
 cp /usr/share/qt6/translations/qtbase_de.qm "$tests/ui/"
 for program in "$tests"/ui/tst_*.exe; do
     name="$(basename "$program" .exe)"
     status=0
-    "$WINE" "$program" -platform offscreen -o "$logs/$name.txt,txt" >"$logs/$name.out" 2>&1 ||
+    "$WINE" "$program" -o "$logs/$name.txt,txt" >"$logs/$name.out" 2>&1 ||
         status=$?
     tr -d '\r' <"$logs/$name.txt" >"$logs/$name.log" 2>/dev/null || true
     totals="$(grep -E '^Totals: ' "$logs/$name.log" | tail -1 || true)"
     if [[ -z "$totals" ]]; then
         echo "$name did not finish (exit $status):" >&2
-        tail -30 "$logs/$name.log" "$logs/$name.out" >&2
+        tail -n 30 "$logs/$name.log" "$logs/$name.out" >&2 || true
         failed=$((failed + 1))
         continue
     fi
@@ -71,7 +75,7 @@ for program in "$tests"/ui/tst_*.exe; do
     passed=$((passed + p))
     skipped=$((skipped + s))
     failed=$((failed + f))
-    sed -nE 's/^SKIP   : ([^ ]*) (.*)/skipped \1: \2/p' "$logs/$name.log"
+    sed -nE 's/^SKIP   : ([^(]*\([^)]*\)) (.*)/skipped \1: \2/p' "$logs/$name.log"
     if [[ $f -ne 0 || $status -ne 0 ]]; then
         echo "$name FAILED (exit $status):" >&2
         grep -E -A3 '^FAIL!' "$logs/$name.log" | head -40 >&2
