@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "patient_write.h"
 #include "settings/datfiles.h"
 #include "temp_dir.h"
 
@@ -24,10 +25,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#endif
+
 #include <vector>
 
 #include "platform/platform.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -91,6 +93,32 @@ TEST_F(WritesTest, Utf16WithoutAMarkIsReadAsUtf16AndNeverRewritten) {
     // A file of one byte per letter with a stray NUL is no UTF-16 file.
     WriteBytes(file, std::string("[Settings]\nSplash=1\n\0\n", 21));
     EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "1");
+}
+
+TEST_F(WritesTest, SafeWriterTakesTheContentInPiecesAndLeavesNothingWithoutCommit) {
+    WriteBytes(file, "old\n");
+    std::string expected;
+    {
+        platform::SafeWriter out(file);
+        for (int i = 0; i < 40000; ++i) {  // more than one buffer's worth
+            const std::string line = "Wurf " + std::to_string(i) + ": W6 4 5 6\n";
+            out.Append(line);
+            expected += line;
+        }
+        EXPECT_EQ(ReadBytes(file), "old\n");  // nothing changes before Commit
+        ASSERT_EQ(out.Commit(), platform::Failure::None);
+    }
+    EXPECT_EQ(ReadBytes(file), expected);
+    {
+        platform::SafeWriter abandoned(file);
+        abandoned.Append("never\n");
+    }
+    EXPECT_EQ(ReadBytes(file), expected);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"trevask_dice.dat"});  // no temporary file left
 }
 
 TEST_F(WritesTest, KeySpellingStaysAndTheLastLineEnds) {
@@ -442,17 +470,8 @@ TEST_F(WritesTest, HardLinkedNamesInTwoFoldersShareOneLock) {
         if (pid == 0) {
             bool ok = true;
             for (int k = 0; k < kKeys; ++k) {
-                // On a busy machine a writer may wait out its 2 s; the program's writer keeps
-                // the change and tries again, and so does this one.
-                WriteResult result;
-                for (int attempt = 0; attempt < 10 && !result; ++attempt) {
-                    result = WriteSetting(names[(p + k) % 2], "P" + std::to_string(p),
-                                          "K" + std::to_string(k), std::to_string(p * 1000 + k));
-                    if (result.failure != platform::Failure::Locked) {
-                        break;
-                    }
-                }
-                ok &= result.ok;
+                ok &= WriteSettingPatiently(names[(p + k) % 2], "P" + std::to_string(p),
+                                            "K" + std::to_string(k), std::to_string(p * 1000 + k));
             }
             ::_exit(ok ? 0 : 1);
         }
