@@ -256,6 +256,9 @@ void TestHistory::saveOnAFullDiskKeepsTheOldFileAndSaysSo() {
 }
 
 void TestHistory::saveByRootKeepsThePlayersOwnerAndMode() {
+#ifdef Q_OS_WIN
+    QSKIP("owners and modes are POSIX's; Windows keeps access rights in ACLs");
+#else
     if (::geteuid() != 0) {
         QSKIP("only root can save over another user's file");
     }
@@ -275,6 +278,7 @@ void TestHistory::saveByRootKeepsThePlayersOwnerAndMode() {
     QCOMPARE(status.st_uid, kPlayer);  // not handed to root
     QCOMPARE(status.st_gid, kPlayer);
     QCOMPARE(status.st_mode & 07777, 0640u);
+#endif
 }
 
 void TestHistory::readsEarlierEveningsBackAfterARestart() {
