@@ -473,7 +473,9 @@ void TestOptions::userPlaceStartsFromTheDefaults() {
     QVERIFY(!QFile::exists(QFileInfo(userFile).path()));  // opening changes nothing
     QTest::mouseClick(Control(options, "chkSplash"), Qt::LeftButton);
     QVERIFY(SettleWrites(*program_));
+#ifndef Q_OS_WIN  // Windows keeps access rights in ACLs, which the profile folder already has
     QCOMPARE(QFileInfo(QFileInfo(userFile).path()).permissions() & 0x0077, 0);  // only the user
+#endif
     const QString stored = QString::fromUtf8(ReadFile(userFile));
     QVERIFY2(stored.contains(QLatin1String("Patzer=1")), qPrintable(stored));
     QVERIFY(stored.contains(QLatin1String("ResultDivide=1")));
