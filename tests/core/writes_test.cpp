@@ -41,7 +41,8 @@ protected:
     TempDir dir;
     std::string file = dir.File("trevask_dice.dat");
 #ifndef _WIN32
-    JournalPlace journals{dir.File("config")};
+    TempDir journalDir;  // apart, since some tests take the rights to `dir` away
+    JournalPlace journals{journalDir.File("config")};
 #endif
 };
 
