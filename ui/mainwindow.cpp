@@ -50,6 +50,7 @@ QLabel* AddCaption(QWidget* parent, const QString& text, QRect place) {
 QLabel* AddResult(QWidget* parent, const char* name, const QString& accessibleName, QRect place,
                   bool centred) {
     auto* label = new QLabel(parent);
+    MakeResultBox(label);  // before anything asks for the label's accessible interface
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -98,13 +99,6 @@ public:
 private:
     int limit_;
 };
-
-void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
-    const QString value = FromEngine(text);
-    if (edit->text() != value) {
-        edit->setText(value);
-    }
-}
 
 }  // namespace
 
@@ -384,7 +378,7 @@ void MainWindow::copyIn() {
 
 void MainWindow::copyOut() {
     for (Field field : kAllFields) {
-        SetTextIfChanged(edit(field), table_.fields.Text(field));
+        SetFieldText(edit(field), FromEngine(table_.fields.Text(field)));
     }
     cmdRollKarma_->setEnabled(table_.fields.KarmaEnabled);
 

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "ui/announce.h"
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
 #include "ui/fonts.h"
@@ -130,10 +131,7 @@ void OptionsWindow::copyOut() {
     chkPatzer_->setChecked(table_.chkPatzer);
     chkResultDivide_->setChecked(table_.chkResultDivide);
     for (InitiativeValue which : kInitiativeValues) {
-        const QString text = FromEngine(table_.Text(which));
-        if (edit(which)->text() != text) {
-            edit(which)->setText(text);
-        }
+        SetFieldText(edit(which), FromEngine(table_.Text(which)));
     }
 }
 

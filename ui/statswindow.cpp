@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/announce.h"
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
 #include "ui/placement.h"
@@ -88,10 +89,7 @@ void StatsWindow::copyIn() {
 
 void StatsWindow::copyOut() {
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        const QString text = FromEngine(table_.texts[i]);
-        if (fields_[i]->text() != text) {
-            fields_[i]->setText(text);
-        }
+        SetFieldText(fields_[i], FromEngine(table_.texts[i]));
     }
 }
 
