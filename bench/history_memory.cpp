@@ -26,8 +26,7 @@ long ResidentKib() {
 
 int main(int argc, char* argv[]) {
     const long rolls = argc > 1 ? std::atol(argv[1]) : 100000;
-    const ProgramSettings settings;
-    DiceTable table(settings, ',', [](const std::string&, const std::string&) {});
+    DiceTable table([] { return RollRules{}; }, ',', [](const std::string&, const std::string&) {});
     table.SetClock([] { return std::string("20:15:03"); });
     std::printf("rolls    entries  resident KiB\n");
     for (long roll = 1; roll <= rolls; ++roll) {

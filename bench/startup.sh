@@ -22,16 +22,18 @@ elif [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 samples=$(mktemp)
-trap 'rm -f "$samples"; [[ -n "${xvfb_pid:-}" ]] && kill $xvfb_pid' EXIT
+stored=$(mktemp -d)  # the program again, with a full history file of earlier evenings
+trap 'rm -rf "$samples" "$stored"; [[ -n "${xvfb_pid:-}" ]] && kill $xvfb_pid' EXIT
+"$probe" make-history "$stored"
 
 one_run() {  # appends "mode wall_us cpu_us peak_kib"
     local mode=$1
-    TREVASK_LAUNCH_US=${EPOCHREALTIME/[.,]/} "$probe" "$mode" 2>/dev/null |
+    TREVASK_LAUNCH_US=${EPOCHREALTIME/[.,]/} "$probe" "$mode" "$stored" 2>/dev/null |
         awk -v m="$mode" '$1 == "first-paint" { print m, $2, $3, $4 }' >>"$samples"
 }
 
-modes=(bare bare-label plain-widgets program)
-for mode in "${modes[@]}"; do "$probe" "$mode" >/dev/null 2>&1; done  # warm the caches once
+modes=(bare bare-label plain-widgets program stored)
+for mode in "${modes[@]}"; do "$probe" "$mode" "$stored" >/dev/null 2>&1; done  # warm the caches
 for ((i = 0; i < runs; i++)); do
     for mode in "${modes[@]}"; do one_run "$mode"; done
 done
@@ -58,8 +60,10 @@ row "bare window" bare
 row "bare window with a label" bare-label
 row "plain Qt widgets" plain-widgets
 row "Trevask Dice" program
+row "  with 10,000 stored rolls" stored
 ratio "Trevask Dice / bare" program bare
 ratio "Trevask Dice / with label" program bare-label
 ratio "Trevask Dice / plain" program plain-widgets
 ratio "label / bare" bare-label bare
+ratio "stored rolls / none" stored program
 "$probe" roll 100 2>/dev/null | grep -v '^first-paint'

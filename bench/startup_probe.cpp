@@ -10,12 +10,17 @@
 //                                  been painted: the wall time since TREVASK_LAUNCH_US (the
 //                                  launcher's clock in microseconds, set just before the
 //                                  start), and this process's CPU time and peak memory so far
+//   startup_probe stored DIR       "program" with its settings and history file in DIR
+//   startup_probe make-history DIR writes a history file of 10,000 entries (4 W6 + 2 Pool
+//                                  each) into DIR for "stored", and quits
 //   startup_probe roll N           after start-up, N Roll clicks of the largest rolls in both
 //                                  views and of 999 free-roll dice, each timed until the
 //                                  result panel has been painted; prints the median and the
 //                                  slowest in milliseconds
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,7 +168,31 @@ int main(int argc, char* argv[]) {
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("program");
     const int rolls = argc > 2 ? std::atoi(argv[2]) : 200;
 
-    QTemporaryDir dir;  // no settings file: no splash
+    if (mode == QLatin1String("make-history") && argc > 2) {
+        std::string journal;
+        for (int n = 1; n <= static_cast<int>(RollHistory::kMaxEntries); ++n) {
+            HistoryEntry entry;
+            entry.number = n;
+            StampEntry(entry, "2027-01-02 21:00:00");
+            entry.mw = 4;
+            entry.input = "4 W6 + 2 Pool, MW 4";
+            entry.dice = {11, 5, 3, 1};
+            entry.pool = {4, 2};
+            entry.successes = 3;
+            entry.ones = 1;
+            entry.luck = 0.65625;
+            journal += JournalLine(entry, "bench");
+        }
+        QFile file(QDir(QString::fromLocal8Bit(argv[2])).filePath(QLatin1String(kHistoryFileName)));
+        return file.open(QIODevice::WriteOnly) &&
+                       file.write(journal.data(), static_cast<qint64>(journal.size())) ==
+                           static_cast<qint64>(journal.size())
+                   ? 0
+                   : 1;
+    }
+    QTemporaryDir temporary;  // no settings file: no splash
+    const QDir dir(mode == QLatin1String("stored") && argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                                               : temporary.path());
     std::unique_ptr<Program> program;
     std::unique_ptr<QWidget> bare;
     QWidget* window = nullptr;

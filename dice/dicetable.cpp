@@ -8,9 +8,9 @@
 #include "dice/odds.h"
 #include "dice/rolls.h"
 
-DiceTable::DiceTable(const ProgramSettings& settings, char decimalSeparator,
+DiceTable::DiceTable(std::function<RollRules()> rules, char decimalSeparator,
                      MessageSink showMessage)
-    : settings_(settings),
+    : rules_(std::move(rules)),
       decimalSeparator_(decimalSeparator),
       showMessage_(std::move(showMessage)) {}
 
@@ -44,15 +44,16 @@ void DiceTable::RollCommand() {
         if (!mw) {
             return;
         }
-        RolledDice rolled = RollStandard(panel, settings_, mw->rounded, w6->rounded, pool->rounded);
+        RolledDice rolled = RollStandard(panel, rules_(), mw->rounded, w6->rounded, pool->rounded);
         fields.KarmaEnabled = true;
         HistoryEntry entry = NewEntry(RollKind::Probe, std::move(rolled));
         entry.input = std::to_string(entry.dice.size()) + " W6 + " +
                       std::to_string(entry.pool.size()) + " Pool, MW " +
                       std::to_string(mw->rounded);
+        entry.mw = mw->rounded;
         entry.luck = SuccessesAtLeast(
             mw->rounded, static_cast<int>(entry.dice.size() + entry.pool.size()), entry.successes);
-        history.Add(std::move(entry));
+        lastProbe_ = history.Add(std::move(entry)).number;
         return;
     }
     const auto count = CommandNumber(Field::UDCount);
@@ -81,8 +82,8 @@ void DiceTable::KarmaCommand() {
     if (!mw) {
         return;
     }
-    const std::int16_t diceToRoll = FailedDice(w6->rounded, panel.lblSuccessDice);
-    const std::int16_t poolToRoll = FailedDice(pool->rounded, panel.lblSuccessPool);
+    const std::int16_t diceToRoll = FailedDice(w6->rounded, panel.SuccessDice());
+    const std::int16_t poolToRoll = FailedDice(pool->rounded, panel.SuccessPool());
     if (diceToRoll + poolToRoll == 0) {
         showMessage_(kAllSuccessesMessage, kKarmaTitle);
         return;
@@ -96,33 +97,32 @@ void DiceTable::KarmaCommand() {
                   std::to_string(std::max<int>(0, poolToRoll)) + " Pool neu, MW " +
                   std::to_string(mw->rounded);
     const int dice = std::max<int>(0, diceToRoll) + std::max<int>(0, poolToRoll);
+    entry.mw = mw->rounded;
     entry.luck = SuccessesAtLeast(mw->rounded, dice, entry.successes);
-    if (const HistoryEntry* probe = history.LastProbe()) {
-        entry.karmaOf = probe->number;
-    }
-    entry.karmaTotal = static_cast<int>(ReadPanelCount(panel.lblSuccessTotal));
+    entry.karmaOf = lastProbe_;
+    entry.karmaTotal = static_cast<int>(panel.SuccessTotal());
     history.Add(std::move(entry));
 }
 
 HistoryEntry DiceTable::NewEntry(RollKind kind, RolledDice rolled) const {
     HistoryEntry entry;
-    entry.time = clock_ ? clock_() : std::string();
+    StampEntry(entry, clock_ ? clock_() : std::string());
     entry.kind = kind;
     entry.dice = std::move(rolled.dice);
     entry.pool = std::move(rolled.pool);
-    if (!panel.lblOnesTotal.empty()) {
-        entry.successes = static_cast<int>(ReadPanelCount(panel.lblSuccessTotal));
-        entry.ones = static_cast<int>(ReadPanelCount(panel.lblOnesTotal));
+    if (panel.HasCounts()) {
+        entry.successes = static_cast<int>(panel.SuccessTotal());
+        entry.ones = static_cast<int>(panel.OnesTotal());
     }
     entry.patzer = panel.lblFailure;
     entry.poolOnly = panel.lblNoDiceSuccess;
     return entry;
 }
 
-std::int16_t DiceTable::FailedDice(std::int16_t count, const std::string& successes) {
+std::int16_t DiceTable::FailedDice(std::int16_t count, long long successes) {
     // The menus can raise or lower a count after the roll; a group with more successes than
     // dice has nothing left to roll, and must not cancel out dice that did fail in the other.
-    return static_cast<std::int16_t>(std::max(0LL, count - ReadPanelCount(successes)));
+    return static_cast<std::int16_t>(std::max(0LL, count - successes));
 }
 
 std::optional<FieldNumber> DiceTable::PeekNumber(const EntryFields& shown, Field field) const {
@@ -137,7 +137,8 @@ std::string DiceTable::RollOddsText(const EntryFields& shown) const {
     if (!w6 || w6->value <= 0 || !pool || !mw) {
         return {};
     }
-    return StandardRollOddsText(mw->rounded, w6->rounded, pool->rounded, settings_.PatzerOption);
+    return StandardRollOddsText(mw->rounded, w6->rounded, pool->rounded, rules_().PatzerOption,
+                                decimalSeparator_);
 }
 
 std::string DiceTable::KarmaOddsText(const EntryFields& shown) const {
@@ -147,22 +148,23 @@ std::string DiceTable::KarmaOddsText(const EntryFields& shown) const {
     if (!shown.KarmaEnabled || !w6 || !pool || !mw) {
         return {};
     }
-    const int dice = FailedDice(w6->rounded, panel.lblSuccessDice) +
-                     FailedDice(pool->rounded, panel.lblSuccessPool);
+    const int dice = FailedDice(w6->rounded, panel.SuccessDice()) +
+                     FailedDice(pool->rounded, panel.SuccessPool());
     if (dice == 0) {
         return kAllSuccessesMessage;
     }
     const double none = std::pow(1.0 - ExplodingSuccessChance(mw->rounded), dice);
-    return "Mindestens ein weiterer Erfolg: " + PercentText(1.0 - none);
+    return "Mindestens ein weiterer Erfolg: " + PercentText(1.0 - none, decimalSeparator_);
 }
 
 void DiceTable::InitiativeCommand() {
     fields.KarmaEnabled = false;
     panel.ClearResults();
-    HistoryEntry entry = NewEntry(RollKind::Initiative, RollInitiative(panel, settings_));
-    entry.input = "Reaktion " + std::to_string(settings_.Reaktion) + " + " +
-                  std::to_string(std::max<int>(0, settings_.Iniwuerfel)) + " Iniwürfel";
-    entry.total = ReadPanelCount(panel.lblResultsTotal);
+    const RollRules rules = rules_();
+    HistoryEntry entry = NewEntry(RollKind::Initiative, RollInitiative(panel, rules));
+    entry.input = "Reaktion " + std::to_string(rules.Reaktion) + " + " +
+                  std::to_string(std::max<int>(0, rules.Iniwuerfel)) + " Iniwürfel";
+    entry.total = panel.InitiativeTotal();
     history.Add(std::move(entry));
 }
 

@@ -13,19 +13,19 @@
 #include "dice/history.h"
 #include "dice/resultpanel.h"
 #include "dice/rolls.h"
-#include "settings/programsettings.h"
 #include "text/fieldnumber.h"
 #include "text/messages.h"
 
 class DiceTable {
 public:
-    DiceTable(const ProgramSettings& settings, char decimalSeparator, MessageSink showMessage);
+    // `rules` gives the in-memory settings as they stand at the moment of a roll.
+    DiceTable(std::function<RollRules()> rules, char decimalSeparator, MessageSink showMessage);
 
     EntryFields fields;
     ResultPanel panel;
     RollHistory history;  // every roll of the run
 
-    // The time of day a roll is entered in the history with, such as "20:15:03".
+    // The moment a roll is entered in the history with, such as "2027-01-03 20:15:03".
     void SetClock(std::function<std::string()> clock) { clock_ = std::move(clock); }
 
     void RollCommand();
@@ -62,13 +62,16 @@ private:
     [[nodiscard]] std::optional<FieldNumber> PeekNumber(const EntryFields& shown,
                                                         Field field) const;
     // Dice a Karma roll would roll again: the count less the successes shown, never below 0.
-    [[nodiscard]] static std::int16_t FailedDice(std::int16_t count, const std::string& successes);
+    [[nodiscard]] static std::int16_t FailedDice(std::int16_t count, long long successes);
     void ResetOtherFamily(Field touched);
 
     [[nodiscard]] HistoryEntry NewEntry(RollKind kind, RolledDice rolled) const;
 
-    const ProgramSettings& settings_;
+    std::function<RollRules()> rules_;
     char decimalSeparator_;
     MessageSink showMessage_;
     std::function<std::string()> clock_;
+    // The number of the newest standard roll, the one Karma rolls again. Kept here, not looked
+    // up in the history: Leeren empties the history, not the panel Karma reads.
+    int lastProbe_ = 0;
 };

@@ -1,8 +1,10 @@
 #include "dice/odds.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "dice/resultpanel.h"
 
 namespace {
 
@@ -65,12 +67,20 @@ double BinomialAtLeast(int n, double p, int atLeast) {
 
 constexpr double kOneChance = 1.0 / 6.0;  // an exploding die shows a one on its first throw
 
-std::string Decimal(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    std::string german(text);
-    std::replace(german.begin(), german.end(), '.', ',');
-    return german;
+// One decimal, written with the separator the player's fields use, halves away from zero.
+// The odds come out of logarithms a few units off in the last place, so 18,75 arrives as
+// 18,7499999…: the value is first rounded to 1e-8, well above that noise and well below
+// anything the player sees, and then rounded in whole numbers.
+std::string Decimal(double value, char decimalSeparator) {
+    const long long hundredMillionths = std::llround(std::fabs(value) * 1e8);
+    const long long tenths = (hundredMillionths + 5'000'000) / 10'000'000;
+    return (value < 0 && tenths > 0 ? "-" : "") + std::to_string(tenths / 10) + decimalSeparator +
+           std::to_string(tenths % 10);
+}
+
+// The chance that the ones reach what the Patzer rule asks of `w6` W6 and `pool` pool dice.
+double PatzerChance(int w6, int pool, std::int16_t patzerOption) {
+    return BinomialAtLeast(w6 + pool, kOneChance, PatzerOnes(w6, pool, patzerOption));
 }
 
 }  // namespace
@@ -93,9 +103,7 @@ RollOdds StandardRollOdds(std::int16_t mw, std::int16_t w6Count, std::int16_t po
     const double p = ExplodingSuccessChance(mw);
     RollOdds odds;
     odds.successes = Binomial(w6 + pool, p);
-    // With the option on, the ones (pool dice too) reaching the W6 dice; else every die a one.
-    odds.patzer = patzerOption == 1 ? BinomialAtLeast(w6 + pool, kOneChance, w6)
-                                    : std::pow(kOneChance, w6 + pool);
+    odds.patzer = PatzerChance(w6, pool, patzerOption);
     odds.poolOnly = std::pow(1.0 - p, w6);
     return odds;
 }
@@ -109,15 +117,19 @@ double AtLeast(const RollOdds& odds, int successes) {
     return std::min(sum, 1.0);
 }
 
-std::string PercentText(double chance) {
+std::string DecimalText(double value, char decimalSeparator) {
+    return Decimal(value, decimalSeparator);
+}
+
+std::string PercentText(double chance, char decimalSeparator) {
     const double percent = chance * 100.0;
     if (percent > 0.0 && percent < 0.05) {
-        return "< 0,1 %";
+        return "< " + Decimal(0.1, decimalSeparator) + " %";
     }
     if (percent < 100.0 && percent >= 99.95) {
-        return "> 99,9 %";
+        return "> " + Decimal(99.9, decimalSeparator) + " %";
     }
-    return Decimal(percent) + " %";
+    return Decimal(percent, decimalSeparator) + " %";
 }
 
 double SuccessesAtLeast(std::int16_t mw, int dice, int successes) {
@@ -125,17 +137,18 @@ double SuccessesAtLeast(std::int16_t mw, int dice, int successes) {
 }
 
 std::string StandardRollOddsText(std::int16_t mw, std::int16_t w6Count, std::int16_t poolCount,
-                                 std::int16_t patzerOption) {
+                                 std::int16_t patzerOption, char decimalSeparator) {
     // The summary needs no whole distribution: each figure has a closed form of its own.
     const int w6 = std::max<int>(0, w6Count);
     const int pool = std::max<int>(0, poolCount);
     const double p = ExplodingSuccessChance(mw);
-    const double expected = (w6 + pool) * p;
-    const double patzer = patzerOption == 1 ? BinomialAtLeast(w6 + pool, kOneChance, w6)
-                                            : std::pow(kOneChance, w6 + pool);
-    return "Mindestens ein Erfolg: " + PercentText(1.0 - std::pow(1.0 - p, w6 + pool)) +
-           " · Erwartet: " + Decimal(expected) +
-           (Decimal(expected) == "1,0" ? " Erfolg" : " Erfolge") +
-           " · Patzer: " + PercentText(patzer) +
-           " · Nur Poolerfolge: " + PercentText(std::pow(1.0 - p, w6));
+    const std::string expected = Decimal((w6 + pool) * p, decimalSeparator);
+    const auto percent = [decimalSeparator](double chance) {
+        return PercentText(chance, decimalSeparator);
+    };
+    return "Mindestens ein Erfolg: " + percent(1.0 - std::pow(1.0 - p, w6 + pool)) +
+           " · Erwartet: " + expected +
+           (expected == Decimal(1.0, decimalSeparator) ? " Erfolg" : " Erfolge") +
+           " · Patzer: " + percent(PatzerChance(w6, pool, patzerOption)) +
+           " · Nur Poolerfolge: " + percent(std::pow(1.0 - p, w6));
 }

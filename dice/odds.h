@@ -27,11 +27,17 @@ struct RollOdds {
 // The chance that `dice` exploding W6 make at least `successes` successes against `mw`.
 [[nodiscard]] double SuccessesAtLeast(std::int16_t mw, int dice, int successes);
 
-// The odds of a standard roll in a few words, as the Würfeln button shows them, in German
-// numbers: "Mindestens ein Erfolg: 87,3 % · Erwartet: 2,3 Erfolge · Patzer: 0,4 % ·
-// Nur Poolerfolge: 3,1 %". Quick also for the largest rolls: it needs no whole distribution.
+// The odds of a standard roll in a few words, as the Würfeln button shows them, with the
+// decimal separator of the fields: "Mindestens ein Erfolg: 87,3 % · Erwartet: 2,3 Erfolge ·
+// Patzer: 0,4 % · Nur Poolerfolge: 3,1 %". Quick also for the largest rolls: it needs no whole
+// distribution.
 [[nodiscard]] std::string StandardRollOddsText(std::int16_t mw, std::int16_t w6Count,
-                                               std::int16_t poolCount, std::int16_t patzerOption);
+                                               std::int16_t poolCount, std::int16_t patzerOption,
+                                               char decimalSeparator);
 
-// A chance as the player reads it: "87,3 %", "< 0,1 %" and "> 99,9 %" near the ends.
-[[nodiscard]] std::string PercentText(double chance);
+// A number with one decimal, halves away from zero: "55,3".
+[[nodiscard]] std::string DecimalText(double value, char decimalSeparator = ',');
+
+// A chance as the player reads it: "87,3 %", "< 0,1 %" and "> 99,9 %" near the ends. The
+// history's lines are German text, so German numbers unless a separator is given.
+[[nodiscard]] std::string PercentText(double chance, char decimalSeparator = ',');

@@ -1,5 +1,6 @@
 #include "dice/resultpanel.h"
 
+#include "text/counted.h"
 #include "text/fieldnumber.h"
 
 void ResultPanel::ClearResults() {
@@ -12,26 +13,43 @@ void ResultPanel::ClearResults() {
     lblNoDiceSuccess = false;
 }
 
+long long ResultPanel::SuccessDice() const {
+    return ReadPanelCount(lblSuccessDice);
+}
+
+long long ResultPanel::SuccessPool() const {
+    return ReadPanelCount(lblSuccessPool);
+}
+
+long long ResultPanel::SuccessTotal() const {
+    return ReadPanelCount(lblSuccessTotal);
+}
+
+long long ResultPanel::OnesTotal() const {
+    return ReadPanelCount(lblOnesTotal);
+}
+
+long long ResultPanel::InitiativeTotal() const {
+    return ReadPanelCount(lblResultsTotal);
+}
+
+int PatzerOnes(int w6Count, int poolCount, std::int16_t patzerOption) {
+    return patzerOption == 1 ? w6Count : w6Count + poolCount;
+}
+
 void ResultPanel::CheckPatzer(int w6Count, int poolCount, std::int16_t patzerOption) {
-    const long long ones = ReadPanelCount(lblOnesTotal);
-    const bool botched =
-        patzerOption == 1 ? ones >= w6Count : ones == static_cast<long long>(w6Count) + poolCount;
-    if (botched) {
+    if (OnesTotal() >= PatzerOnes(w6Count, poolCount, patzerOption)) {
         lblFailure = true;
     }
 }
 
 void ResultPanel::CheckPoolOnly() {
-    if (lblSuccessDice.empty() || ReadPanelCount(lblSuccessDice) == 0) {
+    if (SuccessDice() == 0) {
         lblNoDiceSuccess = true;
     }
 }
 
 namespace {
-
-std::string Counted(const std::string& count, const char* one, const char* many) {
-    return count + " " + (count == "1" ? one : many);
-}
 
 // A spoken list stops after a handful of results; the panel holds the rest.
 constexpr std::size_t kSpokenResults = 12;
@@ -51,8 +69,8 @@ std::string ResultPanel::Summary() const {
         return lblResultsTotal.empty() ? std::string()
                                        : "Ergebnis: " + FirstResults(lblResultsTotal);
     }
-    std::string summary = Counted(lblSuccessTotal, "Erfolg", "Erfolge") + ", " +
-                          Counted(lblOnesTotal, "Eins", "Einsen");
+    std::string summary = Counted(SuccessTotal(), "Erfolg", "Erfolge") + ", " +
+                          Counted(OnesTotal(), "Eins", "Einsen");
     if (lblFailure) {
         summary += ", Patzer";
     }

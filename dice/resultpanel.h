@@ -1,7 +1,8 @@
 #pragma once
 
 // The outcome of the last roll as the main window shows it. The panel is the only record of
-// that roll: the Karma re-roll reads the earlier success counts back from its texts.
+// that roll: the Karma re-roll reads the earlier success counts back from its texts, through
+// the readers below, which are the only place that reads a panel text as a number.
 
 #include <cstdint>
 #include <string>
@@ -23,8 +24,17 @@ struct ResultPanel {
 
     void ClearResults();
 
-    // Switch "Patzer" on, never off. With the Patzer option on a roll botches when the ones
-    // (pool dice included) reach the number of W6 dice; with it off only when every die is a one.
+    // The counts the texts show; an empty text (a free roll, a cleared panel) counts 0.
+    [[nodiscard]] long long SuccessDice() const;
+    [[nodiscard]] long long SuccessPool() const;
+    [[nodiscard]] long long SuccessTotal() const;
+    [[nodiscard]] long long OnesTotal() const;
+    // The initiative total an initiative roll writes into lblResultsTotal.
+    [[nodiscard]] long long InitiativeTotal() const;
+    // Whether the last roll counted successes and ones: a standard or a Karma roll.
+    [[nodiscard]] bool HasCounts() const { return !lblOnesTotal.empty(); }
+
+    // Switch "Patzer" on, never off, when the ones reach PatzerOnes.
     void CheckPatzer(int w6Count, int poolCount, std::int16_t patzerOption);
 
     // Switch "Nur Poolerfolge" on, never off, when the W6 dice scored no success.
@@ -37,3 +47,8 @@ struct ResultPanel {
     // Switching never recomputes anything: both views show the same texts.
     void ShowView(bool dividedView) { divided = dividedView; }
 };
+
+// The Patzer rule: the ones that make a roll a botch. With the Patzer option on, as many as
+// there are W6 dice (ones among the pool dice count too); with it off, every die rolled. No
+// roll shows more ones than dice, so "at least" this many is the rule either way.
+[[nodiscard]] int PatzerOnes(int w6Count, int poolCount, std::int16_t patzerOption);

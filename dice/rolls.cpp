@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "dice/wuerfel.h"
-#include "text/fieldnumber.h"
 
 namespace {
 
@@ -13,6 +12,18 @@ DiceList RollSorted(std::int16_t count, std::int16_t sides, bool exploding) {
     return list;
 }
 
+// A group's sorted dice, and the runs its counts and texts come from.
+struct SortedGroup {
+    DiceList list;
+    ResultRuns runs;
+};
+
+SortedGroup RollGroup(std::int16_t count) {
+    SortedGroup group{RollDice(count, 6, true), {}};
+    group.runs = SortIntoRuns(group.list);
+    return group;
+}
+
 // Results, successes and ones of one group (W6 or pool).
 struct GroupTexts {
     std::string& results;
@@ -20,16 +31,20 @@ struct GroupTexts {
     std::string& ones;
 };
 
-void WriteGroup(const GroupTexts& texts, const DiceList& list, std::int16_t mw,
+void WriteGroup(const GroupTexts& texts, const ResultRuns& runs, std::int16_t mw,
                 long long earlierSuccesses) {
-    texts.results = FormatResults(list);
-    texts.successes = std::to_string(CountSuccesses(list, mw) + earlierSuccesses);
-    texts.ones = std::to_string(CountOnes(list));
+    texts.results = FormatRuns(runs);
+    texts.successes = std::to_string(CountSuccesses(runs, mw) + earlierSuccesses);
+    texts.ones = std::to_string(CountOnes(runs));
 }
 
-void WriteTotalResults(ResultPanel& panel, const DiceList& dice, const DiceList& pool) {
-    // Both groups are sorted already, so merging them gives the sorted combination.
-    panel.lblResultsTotal = FormatResults(MergeSorted(dice, pool));
+// W6 and pool together, with the successes of both groups and the ones of the dice just rolled.
+void WriteTotal(ResultPanel& panel, const ResultRuns& dice, const ResultRuns& pool, std::int16_t mw,
+                long long earlierSuccesses) {
+    const ResultRuns total = MergeRuns(dice, pool);
+    panel.lblResultsTotal = FormatRuns(total);
+    panel.lblSuccessTotal = std::to_string(CountSuccesses(total, mw) + earlierSuccesses);
+    panel.lblOnesTotal = std::to_string(CountOnes(total));
 }
 
 GroupTexts DiceTexts(ResultPanel& panel) {
@@ -42,21 +57,18 @@ GroupTexts PoolTexts(ResultPanel& panel) {
 
 }  // namespace
 
-RolledDice RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int16_t mw,
+RolledDice RollStandard(ResultPanel& panel, const RollRules& rules, std::int16_t mw,
                         std::int16_t w6Count, std::int16_t poolCount) {
-    DiceList dice = RollSorted(w6Count, 6, true);
-    WriteGroup(DiceTexts(panel), dice, mw, 0);
-    DiceList pool = RollSorted(poolCount, 6, true);
-    WriteGroup(PoolTexts(panel), pool, mw, 0);
-
-    WriteTotalResults(panel, dice, pool);
-    panel.lblSuccessTotal = std::to_string(CountSuccesses(dice, mw) + CountSuccesses(pool, mw));
-    panel.lblOnesTotal = std::to_string(CountOnes(dice) + CountOnes(pool));
+    SortedGroup dice = RollGroup(w6Count);
+    WriteGroup(DiceTexts(panel), dice.runs, mw, 0);
+    SortedGroup pool = RollGroup(poolCount);
+    WriteGroup(PoolTexts(panel), pool.runs, mw, 0);
+    WriteTotal(panel, dice.runs, pool.runs, mw, 0);
 
     // The rules count the dice actually rolled: a negative count rolled none.
-    panel.CheckPatzer(DiceCount(dice), DiceCount(pool), settings.PatzerOption);
+    panel.CheckPatzer(DiceCount(dice.list), DiceCount(pool.list), rules.PatzerOption);
     panel.CheckPoolOnly();
-    return {std::move(dice), std::move(pool)};
+    return {std::move(dice.list), std::move(pool.list)};
 }
 
 RolledDice RollOtherDice(ResultPanel& panel, std::int16_t sides, std::int16_t count) {
@@ -68,30 +80,27 @@ RolledDice RollOtherDice(ResultPanel& panel, std::int16_t sides, std::int16_t co
 
 RolledDice RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRoll,
                      std::int16_t poolToRoll) {
-    DiceList dice;
+    SortedGroup dice;
     if (diceToRoll >= 1) {
-        dice = RollSorted(diceToRoll, 6, true);
-        WriteGroup(DiceTexts(panel), dice, mw, ReadPanelCount(panel.lblSuccessDice));
+        dice = RollGroup(diceToRoll);
+        WriteGroup(DiceTexts(panel), dice.runs, mw, panel.SuccessDice());
     }
-    DiceList pool;
+    SortedGroup pool;
     if (poolToRoll >= 1) {
-        pool = RollSorted(poolToRoll, 6, true);
-        WriteGroup(PoolTexts(panel), pool, mw, ReadPanelCount(panel.lblSuccessPool));
+        pool = RollGroup(poolToRoll);
+        WriteGroup(PoolTexts(panel), pool.runs, mw, panel.SuccessPool());
     }
     if (diceToRoll < 1 && poolToRoll < 1) {
         return {};
     }
-    WriteTotalResults(panel, dice, pool);
-    panel.lblSuccessTotal = std::to_string(CountSuccesses(dice, mw) + CountSuccesses(pool, mw) +
-                                           ReadPanelCount(panel.lblSuccessTotal));
-    panel.lblOnesTotal = std::to_string(CountOnes(dice) + CountOnes(pool));
-    return {std::move(dice), std::move(pool)};
+    WriteTotal(panel, dice.runs, pool.runs, mw, panel.SuccessTotal());
+    return {std::move(dice.list), std::move(pool.list)};
 }
 
-RolledDice RollInitiative(ResultPanel& panel, const ProgramSettings& settings) {
+RolledDice RollInitiative(ResultPanel& panel, const RollRules& rules) {
     // Initiative dice neither explode nor are sorted; only their sum matters.
-    const DiceList dice = RollDice(settings.Iniwuerfel, 6, false);
-    panel.lblResultsDice = std::to_string(settings.Reaktion + SumResults(dice));
+    const DiceList dice = RollDice(rules.Iniwuerfel, 6, false);
+    panel.lblResultsDice = std::to_string(rules.Reaktion + SumResults(dice));
     panel.lblResultsTotal = panel.lblResultsDice;
     return {dice, {}};
 }

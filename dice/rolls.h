@@ -6,7 +6,13 @@
 
 #include "dice/resultpanel.h"
 #include "dice/wuerfel.h"
-#include "settings/programsettings.h"
+
+// What the rolls take from the in-memory settings, as they stand at the moment of the roll.
+struct RollRules {
+    std::int16_t PatzerOption = 0;  // 1: Patzer when the ones reach the number of W6 dice
+    std::int16_t Iniwuerfel = 0;    // number of initiative dice
+    std::int16_t Reaktion = 0;      // added to the initiative dice
+};
 
 // The dice a roll threw, sorted as the panel lists them, for the roll history. An exploding
 // six-sided result tells its throws itself: 11 was a 6 and a 5.
@@ -17,7 +23,7 @@ struct RolledDice {
 
 // W6 and pool dice with exploding sixes against the target number `mw`, then the Patzer and
 // "Nur Poolerfolge" rules. The W6 dice are rolled first; an empty pool still writes its counts.
-RolledDice RollStandard(ResultPanel& panel, const ProgramSettings& settings, std::int16_t mw,
+RolledDice RollStandard(ResultPanel& panel, const RollRules& rules, std::int16_t mw,
                         std::int16_t w6Count, std::int16_t poolCount);
 
 // Plain dice with any number of sides; only the results are listed.
@@ -29,4 +35,4 @@ RolledDice RollKarma(ResultPanel& panel, std::int16_t mw, std::int16_t diceToRol
                      std::int16_t poolToRoll);
 
 // Reaktion plus Iniwuerfel plain six-sided dice; only the total is shown.
-RolledDice RollInitiative(ResultPanel& panel, const ProgramSettings& settings);
+RolledDice RollInitiative(ResultPanel& panel, const RollRules& rules);

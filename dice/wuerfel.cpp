@@ -21,6 +21,8 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
+// The generator of this process, seeded once from std::random_device mixed with the clock:
+// re-seeding on every roll would repeat rolls made within one clock tick.
 DiceGenerator& Generator() {
     static DiceGenerator generator = [] {
         std::random_device device;
@@ -81,10 +83,6 @@ DiceGenerator::DiceGenerator(std::uint64_t seed) {
     }
 }
 
-DiceGenerator& ProcessGenerator() {
-    return Generator();
-}
-
 ScopedDiceSeed::ScopedDiceSeed(std::uint64_t seed) : previous_(Generator()) {
     Generator() = DiceGenerator(seed);
 }
@@ -140,9 +138,16 @@ DiceList RollDice(std::int16_t count, std::int16_t sides, bool exploding) {
     return list;
 }
 void SortDescending(DiceList& list) {
-    if (list.size() < 64) {
+    static_cast<void>(SortIntoRuns(list));
+}
+
+ResultRuns SortIntoRuns(DiceList& list) {
+    const auto compared = [&list] {
         std::sort(list.begin(), list.end(), std::greater<>());
-        return;
+        return RunsOf(list);
+    };
+    if (list.size() < 64) {
+        return compared();
     }
     // Results crowd into a narrow band (1 to 17 for most exploding dice), so counting them is
     // linear where a comparison sort is not.
@@ -154,8 +159,7 @@ void SortDescending(DiceList& list) {
     }
     const auto span = static_cast<std::size_t>(highest - lowest) + 1;
     if (span > list.size() * 4) {
-        std::sort(list.begin(), list.end(), std::greater<>());
-        return;
+        return compared();
     }
     // Four tallies taken in turn: with so few distinct results one tally would wait on its
     // own last increment for almost every die.
@@ -171,12 +175,66 @@ void SortDescending(DiceList& list) {
     for (std::size_t i = whole; i < list.size(); ++i) {
         ++tally[static_cast<std::size_t>(list[i] - lowest)];
     }
+    ResultRuns runs;
     auto out = list.begin();
     for (std::size_t i = span; i-- > 0;) {
         const int count =
             counts[i] + counts[span + i] + counts[2 * span + i] + counts[3 * span + i];
-        out = std::fill_n(out, count, static_cast<std::int16_t>(lowest + static_cast<int>(i)));
+        if (count > 0) {
+            const auto result = static_cast<std::int16_t>(lowest + static_cast<int>(i));
+            runs.push_back({result, count});
+            out = std::fill_n(out, count, result);
+        }
     }
+    return runs;
+}
+
+ResultRuns RunsOf(const DiceList& list) {
+    ResultRuns runs;
+    for (std::size_t i = 0; i < list.size();) {
+        std::size_t end = i + 1;
+        while (end < list.size() && list[end] == list[i]) {
+            ++end;
+        }
+        runs.push_back({list[i], static_cast<int>(end - i)});
+        i = end;
+    }
+    return runs;
+}
+
+ResultRuns MergeRuns(const ResultRuns& first, const ResultRuns& second) {
+    ResultRuns merged;
+    merged.reserve(first.size() + second.size());
+    auto a = first.begin();
+    auto b = second.begin();
+    while (a != first.end() || b != second.end()) {
+        if (b == second.end() || (a != first.end() && a->result > b->result)) {
+            merged.push_back(*a++);
+        } else if (a == first.end() || b->result > a->result) {
+            merged.push_back(*b++);
+        } else {
+            merged.push_back({a->result, a->count + b->count});
+            ++a;
+            ++b;
+        }
+    }
+    return merged;
+}
+
+int CountSuccesses(const ResultRuns& runs, std::int16_t target) {
+    int successes = 0;
+    for (const ResultRun& run : runs) {
+        successes += run.result >= target ? run.count : 0;
+    }
+    return successes;
+}
+
+int CountOnes(const ResultRuns& runs) {
+    int ones = 0;
+    for (const ResultRun& run : runs) {
+        ones += run.result == 1 ? run.count : 0;
+    }
+    return ones;
 }
 
 int DiceCount(const DiceList& list) {
@@ -197,36 +255,41 @@ long long SumResults(const DiceList& list) {
 }
 
 std::string FormatResults(const DiceList& list) {
-    // Sorted lists are long runs of equal results, so each run's text is made once and copied.
-    struct Run {
-        std::size_t count;
+    return FormatRuns(RunsOf(list));
+}
+
+std::string FormatRuns(const ResultRuns& runs) {
+    // Each run's text is made once and copied.
+    struct RunText {
         char text[8];  // ", -32768"
         std::size_t length;
     };
-    std::vector<Run> runs;
+    std::vector<RunText> texts(runs.size());
     std::size_t size = 0;
-    for (std::size_t i = 0; i < list.size();) {
-        std::size_t end = i + 1;
-        while (end < list.size() && list[end] == list[i]) {
-            ++end;
-        }
-        Run run{end - i, {',', ' '}, 0};
-        run.length = static_cast<std::size_t>(
-            std::to_chars(run.text + 2, run.text + sizeof run.text, list[i]).ptr - run.text);
-        size += run.count * run.length;
-        runs.push_back(run);
-        i = end;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        RunText& text = texts[i];
+        text.text[0] = ',';
+        text.text[1] = ' ';
+        text.length = static_cast<std::size_t>(
+            std::to_chars(text.text + 2, text.text + sizeof text.text, runs[i].result).ptr -
+            text.text);
+        size += static_cast<std::size_t>(runs[i].count) * text.length;
     }
-    if (runs.empty()) {
+    if (size == 0) {
         return {};
     }
     std::string text(size - 2, '\0');  // no separator before the first result
     char* out = text.data();
-    const Run& first = runs.front();
-    std::memcpy(out, first.text + 2, first.length - 2);
-    out = WriteRepeated(out + first.length - 2, first.text, first.length, first.count - 1);
-    for (auto run = runs.begin() + 1; run != runs.end(); ++run) {
-        out = WriteRepeated(out, run->text, run->length, run->count);
+    bool first = true;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        auto count = static_cast<std::size_t>(runs[i].count);
+        if (first && count > 0) {
+            std::memcpy(out, texts[i].text + 2, texts[i].length - 2);
+            out += texts[i].length - 2;
+            --count;
+            first = false;
+        }
+        out = WriteRepeated(out, texts[i].text, texts[i].length, count);
     }
     return text;
 }

@@ -48,10 +48,6 @@ private:
     std::uint64_t state_[4];
 };
 
-// The generator of this process, seeded once from std::random_device mixed with the clock:
-// re-seeding on every roll would repeat rolls made within one clock tick.
-[[nodiscard]] DiceGenerator& ProcessGenerator();
-
 // Replaces the process generator by one with a fixed seed until the guard goes out of scope,
 // for statistical tests that must not flake.
 class ScopedDiceSeed {
@@ -93,6 +89,28 @@ private:
 [[nodiscard]] DiceList RollDice(std::int16_t count, std::int16_t sides, bool exploding);
 
 void SortDescending(DiceList& list);
+
+// A run of equal results in a sorted list: what a roll's counts and texts are taken from, since
+// a sorted roll of thousands of dice holds only a handful of distinct results.
+struct ResultRun {
+    std::int16_t result;
+    int count;
+    bool operator==(const ResultRun& other) const {
+        return result == other.result && count == other.count;
+    }
+};
+using ResultRuns = std::vector<ResultRun>;
+
+// SortDescending, giving the sorted list's runs as well, from the same tallies.
+[[nodiscard]] ResultRuns SortIntoRuns(DiceList& list);
+// The runs of a list in its order; equal results apart from each other make runs of their own.
+[[nodiscard]] ResultRuns RunsOf(const DiceList& list);
+// The runs of the two sorted lists merged into one sorted list, without making that list.
+[[nodiscard]] ResultRuns MergeRuns(const ResultRuns& first, const ResultRuns& second);
+[[nodiscard]] int CountSuccesses(const ResultRuns& runs, std::int16_t target);
+[[nodiscard]] int CountOnes(const ResultRuns& runs);
+// FormatResults of the list these are the runs of.
+[[nodiscard]] std::string FormatRuns(const ResultRuns& runs);
 
 // Counts are int: a combined list of W6 and pool dice can hold more than 32767 results.
 [[nodiscard]] int DiceCount(const DiceList& list);

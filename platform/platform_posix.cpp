@@ -1,12 +1,22 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,7 +29,7 @@ namespace {
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -27,6 +37,16 @@ public:
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) {
+                ::close(fd_);
+            }
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     [[nodiscard]] int get() const { return fd_; }
     [[nodiscard]] bool valid() const { return fd_ >= 0; }
     // Closing can report the last write's failure, so a write closes explicitly.
@@ -40,21 +60,35 @@ Failure FailureOf(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
-        case EFBIG:
             return Failure::NoSpace;
+        case EFBIG:
+            return Failure::TooLarge;
         case EROFS:
             return Failure::ReadOnly;
         case EACCES:
         case EPERM:
         case ENOENT:
-        case ENOTDIR:
             return Failure::FolderNotWritable;
+        case ENOTDIR:
+            return Failure::FolderIsFile;
         case EISDIR:
             return Failure::NotAFile;
+        case ENXIO:
+        case ENODEV:
+            return Failure::Device;
         default:
             return Failure::Other;
     }
 }
+
+// Under a file-size limit the write fails with EFBIG, which is told, instead of ending the
+// program with a signal.
+void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
+
+void (*beforeCommitHook)(const std::string&) = nullptr;
 
 Failure WriteAll(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
@@ -71,18 +105,6 @@ Failure WriteAll(int fd, std::string_view bytes, off_t offset) {
     return Failure::None;
 }
 
-// A settings file that is a link is written where the link points, so that the link stays.
-std::string ResolvedPath(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
-    }
-    return path;
-}
-
 // Ends a write: the bytes reach the disk and the file is closed. The first failure, the one
 // passed in included, is the one told.
 Failure SyncAndClose(Descriptor& fd, Failure failure) {
@@ -95,49 +117,591 @@ Failure SyncAndClose(Descriptor& fd, Failure failure) {
     return failure;
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);  // reading the mask means setting it; one thread only
-    ::umask(mask);
-    return 0666 & ~mask;
+void SyncFolder(const std::string& dir) {
+    Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) {
+        ::fsync(fd.get());  // a new or removed name reaches the disk too
+    }
 }
 
-// Rewrites the file where it stands: its names, owner and mode all stay. The disk space for
-// the new size is taken first, so a full disk refuses the write before a byte changes.
-Failure RewriteInPlace(const std::string& path, std::string_view bytes, off_t oldSize) {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (!fd.valid()) {
-        return errno == EACCES ? Failure::ReadOnly : FailureOf(errno);
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Six letters and digits that no other writer picks at the same moment.
+std::string RandomSuffix() {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random(
+        std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()) << 32 ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::string suffix(6, 'x');
+    for (char& c : suffix) {
+        c = kLetters[random() % (sizeof kLetters - 1)];
     }
-    const auto newSize = static_cast<off_t>(bytes.size());
-    if (newSize > oldSize) {
-        const int error = ::posix_fallocate(fd.get(), 0, newSize);
-        if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-            // Give back what an allocation that failed part-way took; the bytes are untouched.
-            if (::ftruncate(fd.get(), oldSize) != 0) {
-                return FailureOf(errno);
-            }
-            return FailureOf(error);
+    return suffix;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kSuffixLength = 6;
+
+// Creates `prefix` + a random suffix; the mode passes through the umask (and a default ACL),
+// as for any new file.
+Descriptor CreateUnique(const std::string& prefix, mode_t mode, std::string& name, int& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + RandomSuffix();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            return Descriptor(fd);
+        }
+        if (errno != EEXIST) {
+            break;
         }
     }
-    Failure failure = WriteAll(fd.get(), bytes, 0);
-    if (failure == Failure::None && ::ftruncate(fd.get(), newSize) != 0) {
+    error = errno;
+    name.clear();
+    return Descriptor();
+}
+
+// Where a settings file that is a link points, so that the link stays. Root follows no link
+// that another user owns: it could point at any file of the system.
+std::string ResolvedPath(const std::string& path, Failure* failure = nullptr) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return path;
+    }
+    if (::geteuid() == 0 && status.st_uid != 0) {
+        if (failure != nullptr) {
+            *failure = Failure::ForeignLink;
+        }
+        return path;
+    }
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr) {
+        return resolved;
+    }
+    if (failure != nullptr) {
+        *failure = errno == ENOENT ? Failure::DanglingLink : FailureOf(errno);
+    }
+    return path;
+}
+
+FileStamp StampFrom(const struct stat& status) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+    stamp.size = static_cast<std::uint64_t>(status.st_size);
+#ifdef __APPLE__
+    stamp.modified = static_cast<std::int64_t>(status.st_mtimespec.tv_sec) * 1000000000 +
+                     status.st_mtimespec.tv_nsec;
+#else
+    stamp.modified =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+#endif
+    return stamp;
+}
+
+// --- The journal of a write in place ---
+//
+// A file that is rewritten where it stands (several names, a folder that takes no new file,
+// another user's file) is torn while its bytes change. So the whole new content first goes to a
+// journal, named by the file's identity so that every name of the file finds it, and synced;
+// it appears under its name only when complete. Then the file is rewritten and synced, and only
+// then the journal removed. Whoever finds a journal finishes the write from it.
+
+std::string JournalName(const struct stat& status) {
+    return ".trevask-journal-" + std::to_string(static_cast<std::uint64_t>(status.st_dev)) + "-" +
+           std::to_string(static_cast<std::uint64_t>(status.st_ino));
+}
+
+// The places a journal may be in: the user's own folder first, which takes files even when the
+// file's folder does not, then the file's folder.
+std::vector<std::string> JournalFolders(const std::string& path) {
+    std::vector<std::string> folders;
+    if (const std::string user = UserSettingsDir(); !user.empty()) {
+        folders.push_back(user);
+    }
+    if (const std::string own = DirectoryOf(path); folders.empty() || own != folders.front()) {
+        folders.push_back(own);
+    }
+    return folders;
+}
+
+std::string FoundJournal(const std::string& path, const struct stat& status) {
+    for (const std::string& folder : JournalFolders(path)) {
+        std::string journal = JoinPath(folder, JournalName(status));
+        struct stat found {};
+        if (::lstat(journal.c_str(), &found) == 0 && S_ISREG(found.st_mode)) {
+            return journal;
+        }
+    }
+    return {};
+}
+
+// The disk space for `size` bytes, taken before a byte of the file changes, without changing
+// its size; so a full disk refuses the write while the file is still whole.
+Failure Reserve(int fd, off_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur) {
+        return Failure::TooLarge;
+    }
+#ifdef __linux__
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINVAL) {
+        return FailureOf(errno);
+    }
+#else
+    (void)fd;
+#endif
+    return Failure::None;
+}
+
+struct Applied {
+    Failure failure = Failure::None;
+    bool touched = false;  // whether the file's bytes may have changed
+};
+
+// Copies the journal into the file where it stands and removes the journal.
+Applied ApplyJournal(const std::string& path, const std::string& journal) {
+    Descriptor in(::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    Descriptor out(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat from {};
+    struct stat to {};
+    if (!in.valid() || ::fstat(in.get(), &from) != 0) {
+        return {FailureOf(errno), false};
+    }
+    if (!out.valid() || ::fstat(out.get(), &to) != 0) {
+        return {errno == EACCES ? Failure::ReadOnly : FailureOf(errno), false};
+    }
+    if (!S_ISREG(to.st_mode) || JournalName(to) != BaseName(journal)) {
+        return {Failure::Changed, false};
+    }
+    if (from.st_size > to.st_size) {
+        if (const Failure reserved = Reserve(out.get(), from.st_size); reserved != Failure::None) {
+            return {reserved, false};
+        }
+    }
+    std::vector<char> buffer(64 * 1024);
+    off_t offset = 0;
+    while (true) {
+        const ssize_t got = ::pread(in.get(), buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return {FailureOf(errno), true};
+        }
+        if (got == 0) {
+            break;
+        }
+        if (const Failure failure = WriteAll(
+                out.get(), std::string_view(buffer.data(), static_cast<std::size_t>(got)), offset);
+            failure != Failure::None) {
+            return {failure, true};
+        }
+        offset += got;
+    }
+    Failure failure = Failure::None;
+    if (::ftruncate(out.get(), offset) != 0) {
         failure = FailureOf(errno);
     }
-    return SyncAndClose(fd, failure);
+    failure = SyncAndClose(out, failure);
+    if (failure != Failure::None) {
+        return {failure, true};
+    }
+    ::unlink(journal.c_str());
+    SyncFolder(DirectoryOf(journal));
+    return {Failure::None, true};
+}
+
+// Under the file's lock: a journal left by a killed writer is finished.
+Failure FinishJournal(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return Failure::None;
+    }
+    const std::string journal = FoundJournal(path, status);
+    return journal.empty() ? Failure::None : ApplyJournal(path, journal).failure;
+}
+
+#ifdef __linux__
+std::vector<std::string> XattrNames(ssize_t size, const std::vector<char>& list) {
+    std::vector<std::string> names;
+    for (ssize_t at = 0; at < size;) {
+        std::string name(&list[static_cast<std::size_t>(at)]);
+        at += static_cast<ssize_t>(name.size()) + 1;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool ListXattrs(const std::string* path, int fd, std::vector<std::string>& names) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = path != nullptr ? ::llistxattr(path->c_str(), nullptr, 0)
+                                             : ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            return errno == ENOTSUP;  // a file system without them has none to keep
+        }
+        std::vector<char> list(static_cast<std::size_t>(size) + 1);
+        const ssize_t got = path != nullptr ? ::llistxattr(path->c_str(), list.data(), list.size())
+                                            : ::flistxattr(fd, list.data(), list.size());
+        if (got >= 0) {
+            names = XattrNames(got, list);
+            return true;
+        }
+        if (errno != ERANGE) {
+            return false;
+        }
+    }
+    return false;
+}
+#endif
+
+// Gives the new file the old one's extended attributes, its access control list among them,
+// and takes off those the folder gave it that the old one lacks. False when that cannot be
+// done completely; the file is then rewritten in place, which keeps them all.
+bool CopyXattrs(const std::string& from, int to) {
+#ifdef __linux__
+    std::vector<std::string> wanted;
+    std::vector<std::string> present;
+    if (!ListXattrs(&from, -1, wanted) || !ListXattrs(nullptr, to, present)) {
+        return false;
+    }
+    for (const std::string& name : present) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+            ::fremovexattr(to, name.c_str()) != 0) {
+            return false;
+        }
+    }
+    for (const std::string& name : wanted) {
+        const ssize_t size = ::lgetxattr(from.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0) {
+            return false;
+        }
+        std::vector<char> value(static_cast<std::size_t>(size) + 1);
+        const ssize_t got = ::lgetxattr(from.c_str(), name.c_str(), value.data(), value.size());
+        if (got < 0 ||
+            ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0) {
+            return false;
+        }
+    }
+#else
+    (void)from;
+    (void)to;
+#endif
+    return true;
+}
+
+// Makes a new name for `from` at `to` that never replaces a file another writer made
+// meanwhile: Changed when one stands there.
+Failure LinkWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return Failure::None;
+    }
+    const int error = errno;
+    if (error == EEXIST) {
+        return Failure::Changed;
+    }
+    if (error == ENOENT) {
+        return Failure::Changed;  // removed as a leftover by a writer that found the file
+    }
+    // A file system without hard links (FAT on a memory stick): the name is checked, then
+    // taken, which leaves a moment in between.
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0) {
+        return Failure::Changed;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? Failure::None : FailureOf(errno);
 }
 
 }  // namespace
 
+// --- SafeWriter ---
+
+struct SafeWriter::State {
+    std::string path;  // where the bytes go, links resolved
+    Failure failure = Failure::None;
+    bool exists = false;
+    struct stat old {};
+    bool inPlace = false;
+    std::string temporary;  // the new file beside the old one, or the journal being written
+    std::string journal;    // the journal's final name, for a write in place
+    Descriptor fd;
+    std::string buffer;
+    off_t written = 0;
+
+    void Prepare(const std::string& file);
+    void PrepareBeside();
+    void PrepareJournal();
+    void Flush();
+    void Discard() {
+        fd = Descriptor();
+        if (!temporary.empty()) {
+            ::unlink(temporary.c_str());
+            temporary.clear();
+        }
+    }
+    Failure CommitBeside(const std::optional<FileStamp>& expected);
+    Failure CommitInPlace();
+};
+
+void SafeWriter::State::Prepare(const std::string& file) {
+    IgnoreFileSizeSignal();
+    path = ResolvedPath(file, &failure);
+    if (failure != Failure::None) {
+        return;
+    }
+    exists = ::lstat(path.c_str(), &old) == 0;
+    if (!exists) {
+        if (errno != ENOENT) {
+            failure = FailureOf(errno);
+            return;
+        }
+        struct stat folder {};
+        if (::stat(DirectoryOf(path).c_str(), &folder) != 0) {
+            failure = FailureOf(errno);
+            return;
+        }
+        if (!S_ISDIR(folder.st_mode)) {
+            failure = Failure::FolderIsFile;
+            return;
+        }
+    } else {
+        if (S_ISDIR(old.st_mode)) {
+            failure = Failure::NotAFile;
+            return;
+        }
+        if (!S_ISREG(old.st_mode)) {
+            failure = Failure::Device;
+            return;
+        }
+        // The write bits count for root too, as a read-only attribute does on Windows.
+        if ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+            failure = Failure::ReadOnly;
+            return;
+        }
+        inPlace = old.st_nlink > 1;
+    }
+    if (!inPlace) {
+        PrepareBeside();
+    }
+    if (inPlace && failure == Failure::None) {
+        PrepareJournal();
+    }
+}
+
+void SafeWriter::State::PrepareBeside() {
+    int error = 0;
+    // A unique name, so that nothing a crash or another program left beside the file blocks it.
+    fd = CreateUnique(path + std::string(kTemporaryMark), exists ? 0600 : 0666, temporary, error);
+    if (!fd.valid()) {
+        if (exists && (error == EACCES || error == EPERM)) {
+            inPlace = true;  // a folder that takes no new file
+            return;
+        }
+        failure = FailureOf(error);
+        return;
+    }
+    if (!exists) {
+        return;
+    }
+    // Only root may give a file away; anyone else keeps the owner by writing in place. So a
+    // file whose attributes do not all go over to the new one.
+    const bool owned = old.st_uid == ::geteuid() && old.st_gid == ::getegid();
+    if ((!owned && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) ||
+        !CopyXattrs(path, fd.get())) {
+        Discard();
+        inPlace = true;
+        return;
+    }
+    // After the access control list: the group bits are its mask, as on the old file.
+    if (::fchmod(fd.get(), old.st_mode & 07777) != 0) {
+        failure = FailureOf(errno);
+    }
+}
+
+void SafeWriter::State::PrepareJournal() {
+    const std::string name = JournalName(old);
+    int error = EACCES;
+    for (const std::string& folder : JournalFolders(path)) {
+        if (folder == UserSettingsDir()) {
+            (void)MakeDirectories(folder);
+        }
+        fd = CreateUnique(JoinPath(folder, name) + ".new-", 0600, temporary, error);
+        if (fd.valid()) {
+            journal = JoinPath(folder, name);
+            return;
+        }
+    }
+    failure = FailureOf(error);
+}
+
+void SafeWriter::State::Flush() {
+    if (failure == Failure::None && !buffer.empty()) {
+        failure = WriteAll(fd.get(), buffer, written);
+        written += static_cast<off_t>(buffer.size());
+    }
+    buffer.clear();
+}
+
+Failure SafeWriter::State::CommitBeside(const std::optional<FileStamp>& expected) {
+    if (!exists || (expected && !expected->exists)) {
+        const Failure linked = LinkWithoutReplacing(temporary, path);
+        if (linked != Failure::None) {
+            Discard();
+            return linked;
+        }
+    } else if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const Failure renamed = FailureOf(errno);
+        Discard();
+        return renamed;
+    }
+    temporary.clear();
+    SyncFolder(DirectoryOf(path));
+    return Failure::None;
+}
+
+Failure SafeWriter::State::CommitInPlace() {
+    if (::rename(temporary.c_str(), journal.c_str()) != 0) {
+        const Failure renamed = FailureOf(errno);
+        Discard();
+        return renamed;
+    }
+    temporary.clear();
+    SyncFolder(DirectoryOf(journal));
+    const Applied applied = ApplyJournal(path, journal);
+    if (applied.failure != Failure::None && !applied.touched) {
+        // The file is whole and old: the journal must not finish this write later.
+        ::unlink(journal.c_str());
+    }
+    return applied.failure;
+}
+
+SafeWriter::SafeWriter(const std::string& path) : state_(std::make_unique<State>()) {
+    state_->Prepare(path);
+}
+
+SafeWriter::~SafeWriter() {
+    state_->Discard();
+}
+
+void SafeWriter::Append(std::string_view bytes) {
+    if (state_->failure != Failure::None) {
+        return;
+    }
+    state_->buffer.append(bytes);
+    if (state_->buffer.size() >= 256 * 1024) {
+        state_->Flush();
+    }
+}
+
+Failure SafeWriter::Commit(const std::optional<FileStamp>& expected) {
+    State& s = *state_;
+    s.Flush();
+    if (s.failure == Failure::None) {
+        s.failure = SyncAndClose(s.fd, Failure::None);
+    }
+    if (s.failure != Failure::None) {
+        s.Discard();
+        return s.failure;
+    }
+    if (beforeCommitHook != nullptr) {
+        beforeCommitHook(s.path);
+    }
+    if (expected) {
+        const std::optional<FileStamp> now = StampOf(s.path);
+        if (now && *now != *expected) {
+            s.Discard();
+            return Failure::Changed;
+        }
+    }
+    s.failure = s.inPlace ? s.CommitInPlace() : s.CommitBeside(expected);
+    return s.failure;
+}
+
+void SetBeforeCommitHook(void (*hook)(const std::string& path)) {
+    beforeCommitHook = hook;
+}
+
+Failure ReplaceContent(const std::string& file, std::string_view bytes) {
+    SafeWriter out(file);
+    out.Append(bytes);
+    return out.Commit();
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return FileStamp{};
+        }
+        return std::nullopt;
+    }
+    return StampFrom(status);
+}
+
+void CleanUpAfterKilledWriters(const std::string& file) {
+    const std::string path = ResolvedPath(file);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return;  // nothing locked: a writer creating the file may still need its new copy
+    }
+    (void)FinishJournal(path);
+    const auto removeStarting = [](const std::string& folder, const std::string& prefix) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (dir == nullptr) {
+            return;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() != prefix.size() + kSuffixLength ||
+                name.compare(0, prefix.size(), prefix) != 0) {
+                continue;
+            }
+            const std::string leftover = JoinPath(folder, name);
+            struct stat found {};
+            if (::lstat(leftover.c_str(), &found) == 0 && S_ISREG(found.st_mode) &&
+                found.st_uid == ::geteuid()) {
+                ::unlink(leftover.c_str());
+            }
+        }
+        ::closedir(dir);
+    };
+    removeStarting(DirectoryOf(path), BaseName(path) + std::string(kTemporaryMark));
+    for (const std::string& folder : JournalFolders(path)) {
+        removeStarting(folder, JournalName(status) + ".new-");
+    }
+}
+
 std::optional<FileContent> ReadFile(const std::string& path, std::size_t limit) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status {};
     if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
+    if (const std::string journal = FoundJournal(path, status); !journal.empty()) {
+        // A write in place is under way, or was cut off: finish it, or while its writer still
+        // holds the file, read what it is writing.
+        const auto lock = LockFile(path, std::chrono::milliseconds(0));
+        if (lock == nullptr || ApplyJournal(path, journal).failure != Failure::None) {
+            fd = Descriptor(::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+            if (!fd.valid()) {
+                fd = Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+            }
+        }
+        if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            return std::nullopt;
+        }
+    }
     FileContent content;
     std::vector<char> buffer(64 * 1024);
+    off_t offset = 0;
     while (true) {
-        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        const ssize_t got = ::pread(fd.get(), buffer.data(), buffer.size(), offset);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -147,6 +711,7 @@ std::optional<FileContent> ReadFile(const std::string& path, std::size_t limit) 
         if (got == 0) {
             return content;
         }
+        offset += got;
         const auto size = static_cast<std::size_t>(got);
         if (content.bytes.size() + size > limit) {
             content.bytes.append(buffer.data(), limit - content.bytes.size());
@@ -205,93 +770,50 @@ std::string UserSettingsDir() {
 
 namespace {
 
-// The lock is on the folder rather than the file, since every write replaces the file.
-class DirectoryLock final : public Lock {
+// The lock is on the file itself, so that all its names share it.
+class FileLock final : public Lock {
 public:
-    explicit DirectoryLock(int fd) : fd_(fd) {}
+    explicit FileLock(Descriptor fd) : fd_(std::move(fd)) {}
 
 private:
-    Descriptor fd_;  // closing it releases the lock
+    Descriptor fd_;  // closing it releases the lock; none when there is no file to lock
 };
 
 }  // namespace
 
-std::unique_ptr<Lock> LockFile(const std::string& path, std::chrono::milliseconds wait) {
-    const int fd =
-        ::open(DirectoryOf(ResolvedPath(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return nullptr;
-    }
-    auto lock = std::make_unique<DirectoryLock>(fd);
+std::unique_ptr<Lock> LockFile(const std::string& file, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline) {
+    while (true) {
+        const std::string path = ResolvedPath(file);
+        struct stat before {};
+        if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
+            return std::make_unique<FileLock>(Descriptor());  // the write tells what stands there
+        }
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (!fd.valid()) {
+            fd = Descriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        }
+        if (!fd.valid()) {
+            return std::make_unique<FileLock>(Descriptor());  // not ours to open: the write says so
+        }
+        while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= deadline) {
+                return nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // A writer that held the lock may have replaced the file by a new one meanwhile.
+        struct stat locked {};
+        struct stat now {};
+        if (::fstat(fd.get(), &locked) == 0 && ::stat(path.c_str(), &now) == 0 &&
+            locked.st_dev == now.st_dev && locked.st_ino == now.st_ino) {
+            return std::make_unique<FileLock>(std::move(fd));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
             return nullptr;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return lock;
-}
-
-Failure ReplaceContent(const std::string& file, std::string_view bytes) {
-    const std::string path = ResolvedPath(file);
-    struct stat old {};
-    const bool exists = ::lstat(path.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) {
-        return FailureOf(errno);
-    }
-    if (exists) {
-        if (!S_ISREG(old.st_mode)) {
-            return Failure::NotAFile;
-        }
-        // The write bits count for root too, as a read-only attribute does on Windows.
-        if ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
-            return Failure::ReadOnly;
-        }
-        if (old.st_nlink > 1) {
-            return RewriteInPlace(path, bytes, old.st_size);
-        }
-    }
-
-    // A unique name, so that nothing a crash or another program left beside the file blocks it.
-    std::string temporary = path + ".XXXXXX";
-    Descriptor fd(::mkstemp(temporary.data()));
-    if (!fd.valid()) {
-        const int error = errno;
-        if (exists && (error == EACCES || error == EPERM)) {
-            return RewriteInPlace(path, bytes, old.st_size);
-        }
-        return FailureOf(error);
-    }
-    const auto discard = [&temporary](Failure failure) {
-        ::unlink(temporary.c_str());
-        return failure;
-    };
-    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-        // Only root may give a file away; anyone else keeps the owner by writing in place.
-        fd.Close();
-        discard(Failure::None);
-        return RewriteInPlace(path, bytes, old.st_size);
-    }
-    const mode_t mode = exists ? (old.st_mode & 07777) : NewFileMode();
-    Failure failure = WriteAll(fd.get(), bytes, 0);
-    if (failure == Failure::None && ::fchmod(fd.get(), mode) != 0) {
-        failure = FailureOf(errno);
-    }
-    failure = SyncAndClose(fd, failure);
-    if (failure != Failure::None) {
-        return discard(failure);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        return discard(FailureOf(errno));
-    }
-    Descriptor dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) {
-        ::fsync(dir.get());  // the new name reaches the disk too
-    }
-    return Failure::None;
 }
 
 std::string DirectoryOf(const std::string& path) {

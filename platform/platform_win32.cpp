@@ -322,3 +322,52 @@ std::string JoinPath(const std::string& dir, std::string_view name) {
 }
 
 }  // namespace platform
+
+// --- Added for the safe writer; kept small: the content is gathered and handed to
+// ReplaceContent, which does the replacing on Windows. ---
+
+namespace platform {
+
+namespace {
+void (*beforeCommitHook)(const std::string&) = nullptr;
+}  // namespace
+
+struct SafeWriter::State {
+    std::string path;
+    std::string bytes;
+};
+
+SafeWriter::SafeWriter(const std::string& path) : state_(std::make_unique<State>()) {
+    state_->path = path;
+}
+
+SafeWriter::~SafeWriter() = default;
+
+void SafeWriter::Append(std::string_view bytes) {
+    state_->bytes.append(bytes);
+}
+
+Failure SafeWriter::Commit(const std::optional<FileStamp>& expected) {
+    if (beforeCommitHook != nullptr) {
+        beforeCommitHook(state_->path);
+    }
+    if (expected && expected->exists && KindOf(state_->path) == FileKind::Missing) {
+        return Failure::Changed;
+    }
+    return ReplaceContent(state_->path, state_->bytes);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    (void)path;
+    return std::nullopt;  // not told on Windows: a change by another program is not seen
+}
+
+void CleanUpAfterKilledWriters(const std::string& path) {
+    (void)path;
+}
+
+void SetBeforeCommitHook(void (*hook)(const std::string& path)) {
+    beforeCommitHook = hook;
+}
+
+}  // namespace platform

@@ -1,13 +1,13 @@
 #include "settings/datfiles.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "platform/platform.h"
 #include "settings/inifile.h"
 
 namespace {
-
-constexpr std::chrono::milliseconds kLockWait{2000};
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
@@ -58,8 +58,43 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian) {
     return text;
 }
 
+enum class Utf16 { No, Little, Big };
+
+// UTF-16 by its mark, or without one by its NUL bytes: the high bytes of the letters of an INI
+// file, so NUL in every other place and nowhere else. Text of one byte per letter holds no NUL.
+Utf16 Utf16Order(std::string_view bytes, bool& marked) {
+    marked = true;
+    if (StartsWith(bytes, kUtf16LittleMark)) {
+        return Utf16::Little;
+    }
+    if (StartsWith(bytes, kUtf16BigMark)) {
+        return Utf16::Big;
+    }
+    marked = false;
+    const std::size_t sample = std::min<std::size_t>(bytes.size(), 512) & ~std::size_t{1};
+    std::size_t evenNuls = 0;
+    std::size_t oddNuls = 0;
+    for (std::size_t i = 0; i < sample; ++i) {
+        if (bytes[i] == '\0') {
+            ++(i % 2 == 0 ? evenNuls : oddNuls);
+        }
+    }
+    const std::size_t pairs = sample / 2;
+    if (pairs == 0) {
+        return Utf16::No;
+    }
+    if (evenNuls == 0 && oddNuls * 2 >= pairs) {
+        return Utf16::Little;
+    }
+    if (oddNuls == 0 && evenNuls * 2 >= pairs) {
+        return Utf16::Big;
+    }
+    return Utf16::No;
+}
+
 bool IsUtf16(std::string_view bytes) {
-    return StartsWith(bytes, kUtf16LittleMark) || StartsWith(bytes, kUtf16BigMark);
+    bool marked = false;
+    return Utf16Order(bytes, marked) != Utf16::No;
 }
 
 // The INI text of a file: without its byte-order mark, UTF-16 turned into UTF-8.
@@ -67,38 +102,19 @@ std::string IniText(std::string_view bytes) {
     if (StartsWith(bytes, kUtf8Mark)) {
         return std::string(bytes.substr(kUtf8Mark.size()));
     }
-    if (IsUtf16(bytes)) {
-        return FromUtf16(bytes.substr(2), StartsWith(bytes, kUtf16BigMark));
+    bool marked = false;
+    if (const Utf16 order = Utf16Order(bytes, marked); order != Utf16::No) {
+        return FromUtf16(bytes.substr(marked ? 2 : 0), order == Utf16::Big);
     }
     return std::string(bytes);
 }
 
-const char* ReasonOf(platform::Failure failure) {
-    switch (failure) {
-        case platform::Failure::None:
-            break;
-        case platform::Failure::Locked:
-            return "Die Datei wird gerade von einem anderen Programm benutzt.";
-        case platform::Failure::ReadOnly:
-            return "Die Datei ist schreibgeschützt.";
-        case platform::Failure::NotAFile:
-            return "An ihrer Stelle steht ein Ordner oder ein Gerät.";
-        case platform::Failure::FolderNotWritable:
-            return "Der Ordner fehlt oder nimmt keine neue Datei auf.";
-        case platform::Failure::NoSpace:
-            return "Der Datenträger ist voll.";
-        case platform::Failure::Other:
-            return "Das Betriebssystem hat das Schreiben abgelehnt.";
-    }
-    return "";
-}
-
 WriteResult Failed(const char* reason) {
-    return {false, reason};
+    return {false, reason, platform::Failure::Other};
 }
 
 WriteResult Failed(platform::Failure failure) {
-    return Failed(ReasonOf(failure));
+    return {false, FailureReason(failure), failure};
 }
 
 }  // namespace
@@ -110,52 +126,126 @@ std::string ReadSetting(const std::string& file, std::string_view section, std::
 
 WriteResult WriteSetting(const std::string& file, std::string_view section, std::string_view key,
                          std::string_view value, std::string_view startContent) {
-    const std::string folder = platform::DirectoryOf(file);
-    if (platform::KindOf(folder) == platform::FileKind::Missing) {
+    return WriteSettings(file, {{std::string(section), std::string(key), std::string(value)}},
+                         startContent);
+}
+
+WriteResult WriteSettings(const std::string& file, const std::vector<SettingChange>& changes,
+                          std::string_view startContent, std::chrono::milliseconds lockWait) {
+    // Another program may change the file while we work on it, or another copy may create it;
+    // then we start over from its new content, a few times at most.
+    const platform::FileKind folder = platform::KindOf(platform::DirectoryOf(file));
+    if (folder == platform::FileKind::Missing) {
         return Failed(platform::Failure::FolderNotWritable);
     }
-    const auto lock = platform::LockFile(file, kLockWait);
-    if (!lock) {
-        return Failed(platform::Failure::Locked);
+    if (folder == platform::FileKind::Plain) {
+        return Failed(platform::Failure::FolderIsFile);
     }
-
-    std::string old;
-    const platform::FileKind kind = platform::KindOf(file);
-    if (kind == platform::FileKind::Other) {
-        return Failed(platform::Failure::NotAFile);
-    }
-    if (kind == platform::FileKind::Plain) {
-        const auto content = platform::ReadFile(file, kMaxSettingsFileBytes);
-        if (!content) {
-            return Failed(platform::Failure::ReadOnly);
+    for (int attempt = 0;; ++attempt) {
+        const auto lock = platform::LockFile(file, lockWait);
+        if (!lock) {
+            return Failed(platform::Failure::Locked);
         }
-        if (!content->complete) {
-            return Failed("Die Datei ist zu groß und wohl beschädigt.");
+        platform::CleanUpAfterKilledWriters(file);
+        const std::optional<platform::FileStamp> stamp = platform::StampOf(file);
+        std::string old;
+        const platform::FileKind kind = platform::KindOf(file);
+        if (kind == platform::FileKind::Other) {
+            platform::SafeWriter refused(file);  // it tells what stands there
+            const platform::Failure failure = refused.Commit();
+            return Failed(failure == platform::Failure::None ? platform::Failure::NotAFile
+                                                             : failure);
         }
-        old = content->bytes;
-    } else {
-        old = startContent;
-    }
-    if (IsUtf16(old)) {
-        // Rewriting it in another encoding would garble it for the program that wrote it.
-        return Failed("Die Datei ist in UTF-16 gespeichert.");
-    }
+        if (kind == platform::FileKind::Plain) {
+            const auto content = platform::ReadFile(file, kMaxSettingsFileBytes);
+            if (!content) {
+                return Failed(platform::Failure::ReadOnly);
+            }
+            if (!content->complete) {
+                return Failed("Die Datei ist zu groß und wohl beschädigt.");
+            }
+            old = content->bytes;
+        } else {
+            old = startContent;
+        }
+        if (IsUtf16(old)) {
+            // Rewriting it in another encoding would garble it for the program that wrote it.
+            return Failed("Die Datei ist in UTF-16 gespeichert.");
+        }
 
-    // A byte-order mark stays where it is, in front of the first section.
-    const std::string_view mark = StartsWith(old, kUtf8Mark) ? kUtf8Mark : std::string_view{};
-    const auto updated = IniReplace(std::string_view(old).substr(mark.size()), section, key, value);
-    if (!updated) {
-        return Failed("Der Name oder der Wert lässt sich so nicht speichern.");
-    }
-    const std::string bytes = std::string(mark) + *updated;
-    if (kind == platform::FileKind::Missing || bytes != old) {
-        if (const auto failure = platform::ReplaceContent(file, bytes);
-            failure != platform::Failure::None) {
+        // A byte-order mark stays where it is, in front of the first section.
+        const std::string_view mark = StartsWith(old, kUtf8Mark) ? kUtf8Mark : std::string_view{};
+        std::string text(std::string_view(old).substr(mark.size()));
+        for (const SettingChange& change : changes) {
+            auto updated = IniReplace(text, change.section, change.key, change.value);
+            if (!updated) {
+                return Failed("Der Name oder der Wert lässt sich so nicht speichern.");
+            }
+            text = std::move(*updated);
+        }
+        const std::string bytes = std::string(mark) + text;
+        if (kind == platform::FileKind::Plain && bytes == old) {
+            break;
+        }
+        platform::SafeWriter out(file);
+        out.Append(bytes);
+        const platform::Failure failure = out.Commit(stamp);
+        if (failure == platform::Failure::None) {
+            break;
+        }
+        if (failure != platform::Failure::Changed) {
             return Failed(failure);
         }
+        if (attempt == 10) {
+            return Failed(platform::Failure::Locked);
+        }
     }
-    if (ReadSetting(file, section, key) != value) {
-        return Failed("Der Wert ließ sich danach nicht zurücklesen.");
+    for (const SettingChange& change : changes) {
+        if (ReadSetting(file, change.section, change.key) != change.value) {
+            // A later change of the same key in the same batch wins.
+            bool later = false;
+            for (const SettingChange& other : changes) {
+                later = later || (&other > &change && other.section == change.section &&
+                                  other.key == change.key);
+            }
+            if (!later) {
+                return Failed("Der Wert ließ sich danach nicht zurücklesen.");
+            }
+        }
     }
     return {true, {}};
+}
+
+const char* FailureReason(platform::Failure failure) {
+    using platform::Failure;
+    switch (failure) {
+        case Failure::None:
+            break;
+        case Failure::Locked:
+            return "Die Datei wird gerade von einem anderen Programm benutzt.";
+        case Failure::ReadOnly:
+            return "Die Datei ist schreibgeschützt.";
+        case Failure::NotAFile:
+            return "An ihrer Stelle steht ein Ordner.";
+        case Failure::FolderNotWritable:
+            return "Der Ordner fehlt oder nimmt keine neue Datei auf.";
+        case Failure::NoSpace:
+            return "Der Datenträger ist voll.";
+        case Failure::Other:
+            return "Das Betriebssystem hat das Schreiben abgelehnt.";
+        case Failure::TooLarge:
+            return "Die Datei würde größer, als das System diesem Programm erlaubt.";
+        case Failure::Device:
+            return "An ihrer Stelle steht ein Gerät oder eine Pipe, keine Datei.";
+        case Failure::FolderIsFile:
+            return "Im Pfad des Ordners steht eine Datei, wo ein Ordner sein müsste.";
+        case Failure::DanglingLink:
+            return "Die Datei ist eine Verknüpfung, deren Ziel fehlt.";
+        case Failure::ForeignLink:
+            return "Die Datei ist eine Verknüpfung eines anderen Benutzers; der Administrator "
+                   "folgt ihr nicht.";
+        case Failure::Changed:
+            return "Ein anderes Programm ändert die Datei fortwährend.";
+    }
+    return "";
 }

@@ -2,14 +2,7 @@
 
 #include <utility>
 
-#include "text/fieldnumber.h"
-
 namespace {
-
-constexpr std::array<InitiativeInfo, 2> kInitiativeInfo = {{
-    {"txtIni", "Iniwürfel", "Iniwuerfel", "Initiativewürfel", &ProgramSettings::Iniwuerfel},
-    {"txtReaktion", "Reaktion", "Reaktion", "Reaktion", &ProgramSettings::Reaktion},
-}};
 
 const char* Flag(bool on) {
     return on ? "1" : "0";
@@ -17,15 +10,11 @@ const char* Flag(bool on) {
 
 }  // namespace
 
-const InitiativeInfo& InfoOf(InitiativeValue which) {
-    return kInitiativeInfo[static_cast<std::size_t>(which)];
-}
-
 OptionsTable::OptionsTable(ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
                            MessageSink showMessage)
     : settings_(settings),
       writer_(writer),
-      decimalSeparator_(decimalSeparator),
+      initiative_(settings, writer, decimalSeparator),
       showMessage_(std::move(showMessage)) {}
 
 std::string& OptionsTable::Text(InitiativeValue which) {
@@ -33,62 +22,56 @@ std::string& OptionsTable::Text(InitiativeValue which) {
 }
 
 void OptionsTable::Load(bool dividedViewInFront) {
+    // Only shows what is stored: a window that is opened and closed writes nothing.
     chkResultDivide = dividedViewInFront;
-    if (chkPatzer != (settings_.PatzerOption == 1)) {
-        chkPatzer = !chkPatzer;
-        PatzerClicked();
-    }
-    if (chkSplash != (settings_.SplashOption == 1)) {
-        chkSplash = !chkSplash;
-        SplashClicked();
-    }
+    chkPatzer = settings_.PatzerOption == 1;
+    chkSplash = settings_.SplashOption == 1;
     for (InitiativeValue which : kInitiativeValues) {
-        const std::string shown = std::to_string(settings_.*InfoOf(which).value);
-        if (Text(which) != shown) {
-            Text(which) = shown;
-            InitiativeChanged(which);
-        }
+        Text(which) = initiative_.Shown(which);
     }
 }
 
 void OptionsTable::SplashClicked() {
     settings_.SplashOption = chkSplash ? 1 : 0;
-    writer_.Write("Settings", "Splash", Flag(chkSplash));
+    writer_.Write(Setting::Splash, Flag(chkSplash));
 }
 
 void OptionsTable::PatzerClicked() {
     settings_.PatzerOption = chkPatzer ? 1 : 0;
-    writer_.Write("Settings", "Patzer", Flag(chkPatzer));
+    writer_.Write(Setting::Patzer, Flag(chkPatzer));
 }
 
 void OptionsTable::ResultDivideClicked() {
-    writer_.Write("Settings", "ResultDivide", Flag(chkResultDivide));
+    writer_.Write(Setting::ResultDivide, Flag(chkResultDivide));
 }
 
 void OptionsTable::InitiativeChanged(InitiativeValue which) {
-    const std::string& text = Text(which);
-    if (text.empty()) {
-        return;
-    }
-    if (const auto number = ReadFieldNumber(text, decimalSeparator_)) {
-        writer_.Write("Initiative", InfoOf(which).key, text);
-        settings_.*InfoOf(which).value = number->rounded;
-    }
+    initiative_.Changed(which, Text(which));
 }
 
 void OptionsTable::FieldEntered(InitiativeValue which) {
     Text(which).clear();
+    initiative_.Entered(which);
 }
 
 bool OptionsTable::ValidateField(InitiativeValue which) {
     std::string& text = Text(which);
     if (text.empty()) {
-        text = std::to_string(settings_.*InfoOf(which).value);
+        text = initiative_.Shown(which);
         return true;
     }
-    if (!ReadFieldNumber(text, decimalSeparator_)) {
+    if (!initiative_.Accepts(text)) {
+        initiative_.Refused(which);
         showMessage_(kNotNumericMessage, InfoOf(which).validationTitle);
         return false;
     }
     return true;
+}
+
+void OptionsTable::ShowInitiative() {
+    for (InitiativeValue which : kInitiativeValues) {
+        if (!initiative_.ShowsValue(which, Text(which))) {
+            Text(which) = initiative_.Shown(which);
+        }
+    }
 }

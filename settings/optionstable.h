@@ -5,28 +5,12 @@
 // settings file the moment it is made and copied into the in-memory settings, so closing the
 // window loses nothing.
 
-#include <array>
-#include <cstdint>
 #include <string>
 
+#include "settings/initiativeeditor.h"
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
 #include "text/messages.h"
-
-enum class InitiativeValue { Iniwuerfel, Reaktion };
-
-inline constexpr std::array<InitiativeValue, 2> kInitiativeValues = {InitiativeValue::Iniwuerfel,
-                                                                     InitiativeValue::Reaktion};
-
-struct InitiativeInfo {
-    const char* controlName;
-    const char* caption;
-    const char* key;  // in the section "Initiative"
-    const char* validationTitle;
-    std::int16_t ProgramSettings::*value;
-};
-
-[[nodiscard]] const InitiativeInfo& InfoOf(InitiativeValue which);
 
 class OptionsTable {
 public:
@@ -60,12 +44,16 @@ public:
     void FieldEntered(InitiativeValue which);
 
     // Before the focus leaves a field: an empty text becomes the current value. Returns false,
-    // after telling the user, when the text is no 16-bit number and the focus has to stay.
+    // after telling the user, when the text is no 16-bit number and the focus has to stay; the
+    // value the field had when the focus entered it is then in force and stored again.
     [[nodiscard]] bool ValidateField(InitiativeValue which);
+
+    // Another window changed an initiative value: a field that does not show it already does.
+    void ShowInitiative();
 
 private:
     ProgramSettings& settings_;
     SettingsWriter& writer_;
-    char decimalSeparator_;
+    InitiativeEditor initiative_;
     MessageSink showMessage_;
 };

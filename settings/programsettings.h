@@ -20,6 +20,17 @@ struct ProgramSettings {
     std::int16_t Reaktion = 0;      // added to the initiative dice
 };
 
+// The five stored settings and where each lives in the settings file: the one table that the
+// reading at start and the Options window's writing both use.
+enum class Setting { Splash, Patzer, ResultDivide, Iniwuerfel, Reaktion };
+
+struct SettingKey {
+    const char* section;
+    const char* key;
+};
+
+[[nodiscard]] const SettingKey& KeyOf(Setting setting);
+
 struct SettingsPlace {
     std::string file;
     std::string defaults;  // empty when the file lies beside the program
@@ -50,3 +61,4 @@ bool ReadMainWindowSettings(ProgramSettings& settings, char decimalSeparator);
 // defaults while the user has no file of their own.
 [[nodiscard]] std::string ReadStoredSetting(const ProgramSettings& settings,
                                             std::string_view section, std::string_view key);
+[[nodiscard]] std::string ReadStoredSetting(const ProgramSettings& settings, Setting setting);

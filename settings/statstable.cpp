@@ -9,17 +9,19 @@ namespace {
 
 constexpr char kSection[] = "Statistiken";
 
+// The access keys are chosen so that none is shared with another key of the window, nor with
+// the main window's: A, W and H open its menus, and I and K roll from here too.
 constexpr std::array<AttributeInfo, kAttributeCount> kAttributes = {{
-    {"Konstitution", "Konstitution", "txtKonstitution"},
-    {"Schnelligkeit", "Schnelligkeit", "txtSchnelligkeit"},
-    {"Stärke", "Staerke", "txtStaerke"},
-    {"Charisma", "Charisma", "txtCharisma"},
-    {"Intelligenz", "Intelligenz", "txtIntelligenz"},
-    {"Willenskraft", "Willenskraft", "txtWillenskraft"},
-    {"Reaktion", "Reaktion", "txtReaktion"},
-    {"Essenz", "Essenz", "txtEssenz"},
-    {"Magie", "Magie", "txtMagie"},
-    {"Initiative", "Initiative", "txtInitiative"},
+    {"Konstitution", 1, "Konstitution", "txtKonstitution"},
+    {"Schnelligkeit", 0, "Schnelligkeit", "txtSchnelligkeit"},
+    {"Stärke", 1, "Staerke", "txtStaerke"},
+    {"Charisma", 0, "Charisma", "txtCharisma"},
+    {"Intelligenz", 7, "Intelligenz", "txtIntelligenz"},
+    {"Willenskraft", 10, "Willenskraft", "txtWillenskraft"},
+    {"Reaktion", 0, "Reaktion", "txtReaktion", true, InitiativeValue::Reaktion},
+    {"Essenz", 0, "Essenz", "txtEssenz"},
+    {"Magie", 0, "Magie", "txtMagie"},
+    {"Initiative", 1, "Initiative", "txtInitiative", true, InitiativeValue::Iniwuerfel},
 }};
 
 }  // namespace
@@ -28,10 +30,11 @@ const AttributeInfo& AttributeOf(std::size_t index) {
     return kAttributes[index];
 }
 
-StatsTable::StatsTable(const ProgramSettings& settings, SettingsWriter& writer,
-                       char decimalSeparator, MessageSink showMessage)
-    : settings_(settings),
-      writer_(writer),
+StatsTable::StatsTable(ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
+                       MessageSink showMessage)
+    : writer_(writer),
+      settings_(settings),
+      initiative_(settings, writer, decimalSeparator),
       decimalSeparator_(decimalSeparator),
       showMessage_(std::move(showMessage)) {
     texts.fill("0");
@@ -48,18 +51,32 @@ bool StatsTable::Accepted(const std::string& text, int& value) const {
     return true;
 }
 
+int StatsTable::Value(std::size_t index) const {
+    const AttributeInfo& info = kAttributes[index];
+    return info.initiative ? initiative_.Value(info.which) : values_[index];
+}
+
 void StatsTable::Load() {
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        if (kAttributes[i].initiative) {
+            texts[i] = initiative_.Shown(kAttributes[i].which);
+            continue;
+        }
         int value = 0;
-        if (!Accepted(ReadStoredSetting(settings_, kSection, kAttributes[i].key), value)) {
+        if (!Accepted(writer_.Stored(kSection, kAttributes[i].key), value)) {
             value = 0;
         }
         values_[i] = value;
+        enteredWith_[i] = value;
         texts[i] = std::to_string(value);
     }
 }
 
 void StatsTable::ValueChanged(std::size_t index) {
+    if (kAttributes[index].initiative) {
+        initiative_.Changed(kAttributes[index].which, texts[index]);
+        return;
+    }
     int value = 0;
     if (!texts[index].empty() && Accepted(texts[index], value)) {
         values_[index] = value;
@@ -69,19 +86,46 @@ void StatsTable::ValueChanged(std::size_t index) {
 
 void StatsTable::FieldEntered(std::size_t index) {
     texts[index].clear();
+    if (kAttributes[index].initiative) {
+        initiative_.Entered(kAttributes[index].which);
+    }
+    enteredWith_[index] = values_[index];
 }
 
 bool StatsTable::ValidateField(std::size_t index) {
+    const AttributeInfo& info = kAttributes[index];
     std::string& text = texts[index];
     if (text.empty()) {
-        text = std::to_string(values_[index]);
+        text = info.initiative ? initiative_.Shown(info.which) : std::to_string(values_[index]);
         return true;
+    }
+    if (info.initiative) {
+        if (initiative_.Accepts(text)) {
+            return true;
+        }
+        initiative_.Refused(info.which);
+        showMessage_(kNotNumericMessage, info.name);
+        return false;
     }
     int value = 0;
     if (!Accepted(text, value)) {
-        showMessage_(kNotNumericMessage, kAttributes[index].name);
+        // "1x": the 1 typed on the way was stored; the value from before counts again.
+        if (values_[index] != enteredWith_[index]) {
+            values_[index] = enteredWith_[index];
+            writer_.Write(kSection, info.key, std::to_string(values_[index]));
+        }
+        showMessage_(kNotNumericMessage, info.name);
         return false;
     }
     text = std::to_string(value);  // " 7" and "07" show as 7, as stored
     return true;
+}
+
+void StatsTable::ShowInitiative() {
+    for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        const AttributeInfo& info = kAttributes[i];
+        if (info.initiative && !initiative_.ShowsValue(info.which, texts[i])) {
+            texts[i] = initiative_.Shown(info.which);
+        }
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-// Every message the program shows, with its title, and the seam that shows them. The engine and
-// the settings code only name a message; the windows decide how a box appears.
+// The message boxes' texts with their titles, and the seam that shows them. The engine and the
+// settings code only name a message; the windows decide how a box appears. The reasons a write
+// failed, which follow kSaveFailedMessage, live beside the checks that find them, in
+// settings/datfiles.cpp.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -23,7 +26,21 @@ inline constexpr char kKarmaTitle[] = "Karma";
 // A setting that could not be stored; the file's path and the reason follow on their own lines.
 inline constexpr char kSaveFailedMessage[] = "Die Einstellungen konnten nicht gespeichert werden.";
 inline constexpr char kSaveFailedTitle[] = "Einstellungen";
+// At the end of the program, settings that could not be stored; one line for each follows.
+inline constexpr char kNotSavedAtEndMessage[] =
+    "Diese Einstellungen konnten nicht gespeichert werden und gehen verloren:";
 
 // The roll history could not be saved; the file's path and the reason follow.
 inline constexpr char kHistoryNotSavedMessage[] = "Der Verlauf konnte nicht gespeichert werden.";
 inline constexpr char kHistoryTitle[] = "Verlauf";
+
+// The history file could not be written, told once a run; the file's path follows.
+inline constexpr char kHistoryFileFailedMessage[] =
+    "Der Verlauf kann nicht für spätere Abende gespeichert werden. Gewürfelt wird weiter; der "
+    "Verlauf dieses Abends bleibt im Fenster „Verlauf“.";
+
+// "Leeren" in the window "Verlauf" asks first; N is the number of rolls it would drop.
+[[nodiscard]] inline std::string ClearHistoryQuestion(std::size_t rolls) {
+    return "Den Verlauf leeren? " + std::to_string(rolls) +
+           (rolls == 1 ? " Wurf geht verloren." : " Würfe gehen verloren.");
+}

@@ -8,9 +8,7 @@ seconds="${1:-60}"
 "$root/tools/install-deps.sh" "$root/tools/ci-packages.txt"
 
 build="${TREVASK_FUZZ_DIR:-$root/build-fuzz}"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTREVASK_FUZZ=ON -DTREVASK_SANITIZE=ON -DTREVASK_WERROR=ON -DTREVASK_BUILD_UI=OFF \
-    -DTREVASK_BUILD_BENCH=OFF
+(cd "$root" && cmake --preset fuzz -B "$build")
 cmake --build "$build" --parallel "$(nproc)"
 
 status=0

@@ -5,7 +5,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
 
 build="$root/build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREVASK_BUILD_TESTS=OFF \
-    -DTREVASK_BUILD_BENCH=OFF
+(cd "$root" && cmake --preset run -B "$build")
 cmake --build "$build" --parallel "$(nproc)" --target trevask-dice
 exec "$build/ui/trevask-dice"

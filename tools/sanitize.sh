@@ -5,8 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
 
 build="${TREVASK_SANITIZE_DIR:-$root/build-sanitize}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTREVASK_SANITIZE=ON -DTREVASK_WERROR=ON \
-    -DTREVASK_BUILD_BENCH=OFF
+(cd "$root" && cmake --preset sanitize -B "$build")
 cmake --build "$build" --parallel "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

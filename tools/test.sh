@@ -5,7 +5,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-deps.sh"
 
 build="${TREVASK_BUILD_DIR:-$root/build-test}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREVASK_WERROR=ON "$@"
+# The configuration is the preset "test" in CMakePresets.json.
+(cd "$root" && cmake --preset test -B "$build" "$@")
 cmake --build "$build" --parallel "$(nproc)"
 # Window tests run without a display.
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

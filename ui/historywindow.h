@@ -1,13 +1,16 @@
 #pragma once
 
-// frmVerlauf, "Verlauf": every roll of this run, newest first. It shows the main window's
-// history and asks the main window, by a signal, to empty it.
+// frmVerlauf, "Verlauf": every roll of this run, then those of earlier evenings, newest first,
+// with the luck of the evening and of all stored rolls above the list. It shows the main
+// window's history and asks the main window, by a signal, to empty it, once the player agreed.
 
 #include <QDialog>
+#include <vector>
 
 #include "dice/history.h"
 
-class QAbstractListModel;
+class HistoryModel;
+class QLabel;
 class QListView;
 
 class HistoryWindow : public QDialog {
@@ -21,6 +24,8 @@ public:
 
     // All entries, or the selected ones, one roll per line, as Ctrl+C copies them.
     [[nodiscard]] QString copiedText() const;
+    // The luck line above the list, as shown.
+    [[nodiscard]] QString luckText() const;
 
 signals:
     void clearRequested();
@@ -28,8 +33,13 @@ signals:
 private:
     void cmdCopyClicked();
     void cmdSaveClicked();
+    void cmdClearClicked();
+    void showLuck();
+    // This run's entries and the earlier ones, newest first: what the list shows.
+    [[nodiscard]] std::vector<const HistoryEntry*> shownEntries() const;
 
     const RollHistory& history_;
-    QAbstractListModel* model_ = nullptr;
+    HistoryModel* model_ = nullptr;
     QListView* lstVerlauf_ = nullptr;
+    QLabel* lblLuck_ = nullptr;
 };

@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTime>
 #include <QValidator>
 #include <vector>
 
@@ -25,6 +25,7 @@
 #include "ui/resulttext.h"
 #include "ui/showmessage.h"
 #include "ui/statswindow.h"
+#include "ui/windowbinder.h"
 
 namespace {
 
@@ -100,6 +101,11 @@ private:
     int limit_;
 };
 
+// What the rolls read of the in-memory settings, at the moment they roll.
+RollRules RulesOf(const ProgramSettings& settings) {
+    return {settings.PatzerOption, settings.Iniwuerfel, settings.Reaktion};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
@@ -107,14 +113,16 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
       settings_(settings),
       writer_(writer),
       // The panel is painted in its present state (a cleared one, say) before the box shows.
-      table_(settings, DecimalSeparator(),
+      table_([&settings] { return RulesOf(settings); }, DecimalSeparator(),
              [this, show = MessageBoxSink()](const std::string& text, const std::string& title) {
-                 copyOut();
+                 binder_->copyOut();
                  show(text, title);
              }) {
     setObjectName(QStringLiteral("frmMain"));
-    table_.SetClock(
-        [] { return ToEngine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+    table_.SetClock([] {
+        return ToEngine(
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    });
     setWindowTitle(QLatin1String(kProgramTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -125,22 +133,46 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     client->setFixedSize(kClientSize);
     setCentralWidget(client);
 
-    guard_ = new FieldGuard(this, [this](QLineEdit* field) { return fieldValidate(field); });
-    connect(guard_, &FieldGuard::entered, this, &MainWindow::fieldEntered);
-
+    binder_ = new WindowBinder(this);
     buildResultPanel(client);
     buildRollArea(client);
     buildMenus();
+    companionPlaces_ = new CompanionPlaces(this);
+    // Alt+I and Alt+K are the buttons' access keys here; elsewhere they need keys of their own.
+    const std::pair<QKeySequence, QPushButton*> buttonKeys[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_I), cmdRollIni_},
+        {QKeySequence(Qt::ALT | Qt::Key_K), cmdRollKarma_},
+        {QKeySequence(Qt::Key_Return), cmdRoll_},
+        {QKeySequence(Qt::Key_Enter), cmdRoll_}};
+    for (const auto& [key, button] : buttonKeys) {
+        auto* action = new QAction(companionPlaces_);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+        companionKeys_.append(action);
+    }
+    // Bound in the order of kAllFields, so that a field's place names it.
+    for (Field field : kAllFields) {
+        binder_->bindText(edit(field), table_.fields.Text(field));
+    }
+    binder_->bindEnabled(cmdRollKarma_, table_.fields.KarmaEnabled);
+    binder_->onCopyOut([this] { showPanel(); });
+    binder_->guardFields(
+        [this](std::size_t index) { table_.FieldEntered(kAllFields[index]); },
+        [this](std::size_t index) { return table_.ValidateField(kAllFields[index]); });
     setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
 
     // Load: the Patzer rule, the view in front and the initiative values. The panel starts
     // empty with both indicators off.
     table_.panel.ShowView(ReadMainWindowSettings(settings_, DecimalSeparator()));
-    copyOut();
+    binder_->copyOut();
     showOdds();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Verlauf and Statistiken are windows of their own, not children of this one.
+    delete history_.data();
+    delete stats_.data();
+}
 
 OptionsWindow* MainWindow::optionsWindow() const {
     return options_;
@@ -224,7 +256,6 @@ void MainWindow::buildRollArea(QWidget* client) {
     cmdRoll_->setIcon(QIcon(LoadPicture(QStringLiteral("roll"), devicePixelRatioF())));
     cmdRoll_->setIconSize({120, 32});
     cmdRoll_->setAccessibleName(tr("Würfeln"));
-    cmdRoll_->setToolTip(tr("Würfeln (Enter)"));
     cmdRoll_->setDefault(true);
     connect(cmdRoll_, &QPushButton::clicked, this, &MainWindow::cmdRollClicked);
 
@@ -272,7 +303,6 @@ void MainWindow::buildEntryGroup(QWidget* parent, Field field, const char* frame
     if (info.family == FieldFamily::Shadowrun) {
         connect(text, &QLineEdit::textChanged, this, &MainWindow::showOdds);
     }
-    guard_->addField(text);
 
     static const char* const kCaptions[] = {"0", "+1", "+2", "+3", "+4", "+5"};
     for (int index = 0; index < 6; ++index) {
@@ -317,6 +347,7 @@ void MainWindow::buildMenus() {
             QAction* item = dice->addAction(FromEngine(MenuCaption(group, index)));
             item->setObjectName(QLatin1String(info.controlName));
             item->setProperty("index", index);
+            companionKeys_.append(item);
             item->setShortcut(
                 QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_F1 + index))));
             connect(item, &QAction::triggered, this, [this, group, index] {
@@ -331,23 +362,12 @@ void MainWindow::buildMenus() {
     connect(about, &QAction::triggered, this, &MainWindow::mnuAboutClicked);
 }
 
-Field MainWindow::fieldOf(const QLineEdit* field) const {
-    for (Field f : kAllFields) {
-        if (edit(f) == field) {
-            return f;
-        }
-    }
-    return Field::AnzW6;
-}
-
 QLineEdit* MainWindow::edit(Field field) const {
     return fields_[static_cast<std::size_t>(field)];
 }
 
 void MainWindow::run(const std::function<void()>& handler) {
-    copyIn();
-    handler();
-    copyOut();
+    binder_->run(handler);
     showOdds();
 }
 
@@ -355,8 +375,11 @@ void MainWindow::showOdds() {
     // The odds follow the fields as they are typed, so they are read from the widgets.
     const EntryFields shown = shownFields();
     const QString odds = FromEngine(table_.RollOddsText(shown));
-    cmdRoll_->setToolTip(odds.isEmpty() ? tr("Würfeln (Enter)")
-                                        : tr("Würfeln (Enter)") + QLatin1Char('\n') + odds);
+    QString tip = tr("Würfeln (Enter)");
+    if (!odds.isEmpty()) {
+        tip += QLatin1Char('\n') + odds;
+    }
+    cmdRoll_->setToolTip(tip);
     cmdRoll_->setAccessibleDescription(odds);
     const QString karma = FromEngine(table_.KarmaOddsText(shown));
     cmdRollKarma_->setToolTip(karma);
@@ -372,16 +395,7 @@ EntryFields MainWindow::shownFields() const {
     return shown;
 }
 
-void MainWindow::copyIn() {
-    table_.fields = shownFields();
-}
-
-void MainWindow::copyOut() {
-    for (Field field : kAllFields) {
-        SetFieldText(edit(field), FromEngine(table_.fields.Text(field)));
-    }
-    cmdRollKarma_->setEnabled(table_.fields.KarmaEnabled);
-
+void MainWindow::showPanel() {
     const ResultPanel& panel = table_.panel;
     for (ShownResult& result : results_) {
         // Only what changed: a long list costs a layout each time it is shown.
@@ -440,16 +454,6 @@ void MainWindow::announceOutcome() {
              FromEngine(table_.panel.Summary()));
 }
 
-void MainWindow::fieldEntered(QLineEdit* field) {
-    run([this, field] { table_.FieldEntered(fieldOf(field)); });
-}
-
-bool MainWindow::fieldValidate(QLineEdit* field) {
-    bool accepted = true;
-    run([this, field, &accepted] { accepted = table_.ValidateField(fieldOf(field)); });
-    return accepted;
-}
-
 void MainWindow::quickButtonClicked(Field field, int index) {
     run([this, field, index] { table_.QuickButton(field, index); });
 }
@@ -460,29 +464,40 @@ void MainWindow::mnuEinstellungenClicked() {
     }
     options_ = new OptionsWindow(settings_, writer_, isDividedView(), this);
     connect(options_, &OptionsWindow::resultViewChanged, this, &MainWindow::showView);
+    connect(options_, &OptionsWindow::patzerOptionChanged, this, &MainWindow::showOdds);
+    connect(options_, &OptionsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
+    connect(this, &MainWindow::initiativeChanged, options_, &OptionsWindow::showInitiative);
     options_->show();
+}
+
+void MainWindow::keepHistoryIn(const std::string& path) {
+    historyFile_ = std::make_unique<HistoryFile>(path, MessageBoxSink());
+    table_.history.AttachStore(historyFile_.get());
 }
 
 void MainWindow::mnuVerlaufClicked() {
     if (history_ != nullptr) {
         return;
     }
-    history_ = new HistoryWindow(table_.history, this);
+    table_.history.LoadEarlier();  // the earlier evenings, read only once Verlauf is wanted
+    history_ = new HistoryWindow(table_.history, nullptr);
     connect(this, &MainWindow::historyChanged, history_, &HistoryWindow::historyChanged);
     connect(history_, &HistoryWindow::clearRequested, this, [this] {
         table_.history.Clear();
         emit historyChanged();
     });
-    history_->show();
+    showCompanion(history_);
 }
 
 void MainWindow::mnuStatistikenClicked() {
     if (stats_ != nullptr) {
         return;
     }
-    stats_ = new StatsWindow(settings_, writer_, this);
+    stats_ = new StatsWindow(settings_, writer_, nullptr);
     connect(stats_, &StatsWindow::attributeChosen, this, &MainWindow::attributeChosen);
-    stats_->show();
+    connect(stats_, &StatsWindow::initiativeChanged, this, &MainWindow::initiativeChanged);
+    connect(this, &MainWindow::initiativeChanged, stats_, &StatsWindow::showInitiative);
+    showCompanion(stats_);
 }
 
 void MainWindow::attributeChosen(int value) {
@@ -492,20 +507,18 @@ void MainWindow::attributeChosen(int value) {
     raise();
 }
 
+void MainWindow::showCompanion(QWidget* window) {
+    // A disabled Karma button clicks to nothing, from there as from here.
+    window->addActions(companionKeys_);
+    companionPlaces_->show(window);
+}
+
 void MainWindow::mnuAboutClicked() {
     if (about_ != nullptr) {
         return;
     }
     about_ = new AboutWindow(this);
     about_->show();
-}
-
-bool MainWindow::event(QEvent* event) {
-    // Back from the Options window, whose Patzer rule changes the odds.
-    if (event->type() == QEvent::WindowActivate && cmdRoll_ != nullptr) {
-        showOdds();
-    }
-    return QMainWindow::event(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -519,13 +532,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (options_ != nullptr) {
-        options_->close();
-    }
-    if (about_ != nullptr) {
-        about_->close();
-    }
-    for (QDialog* window : {static_cast<QDialog*>(history_), static_cast<QDialog*>(stats_)}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{options_, about_, history_, stats_}) {
         if (window != nullptr) {
             window->close();
         }

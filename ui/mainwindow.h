@@ -5,24 +5,26 @@
 // How a key press becomes a filled result panel: F5 is a menu shortcut whose handler calls
 // DiceTable::MenuItem and copies the W6 text back into txtAnzW6; Enter, wherever the focus is
 // and no button takes it itself, reaches keyPressEvent, which clicks the default button
-// cmdRoll. Every handler works the same way: copy the five field texts and the Karma button's
-// state into the DiceTable (copyIn), call one of its commands, then copy the fields, the nine
-// result texts, the two indicators and the view back onto the widgets (copyOut), showing of
-// each long list what fits its box. A message from a command first paints the panel as it
-// stands. The rules live in the DiceTable; this class only binds widgets to it. A FieldGuard
-// supplies the two field events Qt lacks: "focus entered" and "validate before leaving".
+// cmdRoll. Every handler works the same way, through a WindowBinder: copy the five field texts and
+// the Karma button's state into the DiceTable (copyIn), call one of its commands, then copy the
+// fields, the nine result texts, the two indicators and the view back onto the widgets (copyOut),
+// showing of each long list what fits its box. A message from a command first paints the panel as
+// it stands. The rules live in the DiceTable; this class only binds widgets to it. The binder's
+// FieldGuard supplies the two field events Qt lacks: "focus entered" and "validate before
+// leaving".
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "dice/dicetable.h"
+#include "dice/historyfile.h"
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
 
 class AboutWindow;
-class FieldGuard;
 class HistoryWindow;
 class StatsWindow;
 class OptionsWindow;
@@ -31,6 +33,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WindowBinder;
+class CompanionPlaces;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -50,17 +54,20 @@ public:
     [[nodiscard]] HistoryWindow* historyWindow() const;
     [[nodiscard]] StatsWindow* statsWindow() const;
     [[nodiscard]] const RollHistory& history() const { return table_.history; }
+    // Every roll from now on also goes to the history file at `path`, for later evenings.
+    void keepHistoryIn(const std::string& path);
 
 signals:
     // The window is unloading: every other window goes with it.
     void unloading();
     // A roll was added to the history, or the history emptied.
     void historyChanged();
+    // Reaktion or Iniwuerfel changed, in Einstellungen or in Statistiken; each shows the other's.
+    void initiativeChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void buildResultPanel(QWidget* client);
@@ -71,9 +78,10 @@ private:
 
     // Runs one engine handler between copying the widgets in and the results out.
     void run(const std::function<void()>& handler);
-    void copyIn();
+    // The fields as they stand on the screen, for looking ahead without touching the table.
     [[nodiscard]] EntryFields shownFields() const;
-    void copyOut();
+    // The nine result texts, the indicators and the view in front.
+    void showPanel();
     // The Würfeln and Karma buttons' tooltips and descriptions: the odds before rolling.
     void showOdds();
 
@@ -83,22 +91,21 @@ private:
     // A roll command, then the announcement and the history.
     void rollCommand(const std::function<void()>& command);
     void announceOutcome();
-    void fieldEntered(QLineEdit* field);
-    bool fieldValidate(QLineEdit* field);
     void quickButtonClicked(Field field, int index);
     void mnuEinstellungenClicked();
     void mnuVerlaufClicked();
     void mnuStatistikenClicked();
     void mnuAboutClicked();
+    // Verlauf and Statistiken open beside this window and pass its keys on to it.
+    void showCompanion(QWidget* window);
     void attributeChosen(int value);
 
-    [[nodiscard]] Field fieldOf(const QLineEdit* edit) const;
     [[nodiscard]] QLineEdit* edit(Field field) const;
 
     ProgramSettings& settings_;
     SettingsWriter& writer_;
     DiceTable table_;
-    FieldGuard* guard_ = nullptr;
+    WindowBinder* binder_ = nullptr;
 
     std::array<QLineEdit*, 5> fields_{};
     QGroupBox* fraResultsTotal_ = nullptr;
@@ -125,8 +132,13 @@ private:
     QPushButton* cmdRollIni_ = nullptr;
     QPushButton* cmdRollKarma_ = nullptr;
 
+    std::unique_ptr<HistoryFile> historyFile_;
     QPointer<OptionsWindow> options_;
     QPointer<HistoryWindow> history_;
     QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
+    CompanionPlaces* companionPlaces_ = nullptr;
+    // What works from Verlauf and Statistiken as it does here: the items of the menu "&Würfel"
+    // with their function keys, Alt+I, Alt+K and Enter.
+    QList<QAction*> companionKeys_;
 };

@@ -8,12 +8,13 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "ui/announce.h"
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
 #include "ui/fonts.h"
+#include "ui/initiativenews.h"
 #include "ui/placement.h"
 #include "ui/showmessage.h"
+#include "ui/windowbinder.h"
 
 namespace {
 
@@ -85,79 +86,49 @@ OptionsWindow::OptionsWindow(ProgramSettings& settings, SettingsWriter& writer,
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    auto* guard = new FieldGuard(this, [this](QLineEdit* field) { return fieldValidate(field); });
-    for (QLineEdit* field : fields_) {
-        guard->addField(field);
+    binder_ = new WindowBinder(this);
+    initiativeNews_ = new InitiativeNews(settings, this);
+    binder_->onCopyOut([this] { initiativeNews_->check(); });
+    connect(initiativeNews_, &InitiativeNews::changed, this, &OptionsWindow::initiativeChanged);
+    binder_->bindChecked(chkSplash_, table_.chkSplash);
+    binder_->bindChecked(chkPatzer_, table_.chkPatzer);
+    binder_->bindChecked(chkResultDivide_, table_.chkResultDivide);
+    for (InitiativeValue which : kInitiativeValues) {
+        QLineEdit* field = fields_[static_cast<std::size_t>(which)];
+        binder_->bindText(field, table_.Text(which));
         // Edits by the player only: the texts the window shows itself run no handler.
-        connect(field, &QLineEdit::textEdited, this, [this, field] { txtChanged(field); });
+        connect(field, &QLineEdit::textEdited, this, [this, which] {
+            binder_->run([this, which] { table_.InitiativeChanged(which); });
+        });
     }
-    connect(guard, &FieldGuard::entered, this, &OptionsWindow::fieldEntered);
+    binder_->guardFields(
+        [this](std::size_t index) { table_.FieldEntered(kInitiativeValues[index]); },
+        [this](std::size_t index) { return table_.ValidateField(kInitiativeValues[index]); });
     connect(chkSplash_, &QCheckBox::clicked, this, &OptionsWindow::chkSplashClicked);
     connect(chkPatzer_, &QCheckBox::clicked, this, &OptionsWindow::chkPatzerClicked);
     connect(chkResultDivide_, &QCheckBox::clicked, this, &OptionsWindow::chkResultDivideClicked);
 
-    copyOut();  // the initial states
-    run([this, dividedViewInFront] { table_.Load(dividedViewInFront); });
+    binder_->copyOut();  // the initial states
+    binder_->run([this, dividedViewInFront] { table_.Load(dividedViewInFront); });
 
     cmdSaveOptions->setFocus();
     CentreOnScreen(this);
 }
 
-InitiativeValue OptionsWindow::valueOf(const QLineEdit* field) const {
-    return field == fields_[0] ? InitiativeValue::Iniwuerfel : InitiativeValue::Reaktion;
-}
-
-QLineEdit* OptionsWindow::edit(InitiativeValue which) const {
-    return fields_[static_cast<std::size_t>(which)];
-}
-
-void OptionsWindow::run(const std::function<void()>& handler) {
-    copyIn();
-    handler();
-    copyOut();
-}
-
-void OptionsWindow::copyIn() {
-    table_.chkSplash = chkSplash_->isChecked();
-    table_.chkPatzer = chkPatzer_->isChecked();
-    table_.chkResultDivide = chkResultDivide_->isChecked();
-    for (InitiativeValue which : kInitiativeValues) {
-        table_.Text(which) = ToEngine(edit(which)->text());
-    }
-}
-
-void OptionsWindow::copyOut() {
-    chkSplash_->setChecked(table_.chkSplash);
-    chkPatzer_->setChecked(table_.chkPatzer);
-    chkResultDivide_->setChecked(table_.chkResultDivide);
-    for (InitiativeValue which : kInitiativeValues) {
-        SetFieldText(edit(which), FromEngine(table_.Text(which)));
-    }
+void OptionsWindow::showInitiative() {
+    initiativeNews_->hear([this] { binder_->run([this] { table_.ShowInitiative(); }); });
 }
 
 void OptionsWindow::chkSplashClicked() {
-    run([this] { table_.SplashClicked(); });
+    binder_->run([this] { table_.SplashClicked(); });
 }
 
 void OptionsWindow::chkPatzerClicked() {
-    run([this] { table_.PatzerClicked(); });
+    binder_->run([this] { table_.PatzerClicked(); });
+    emit patzerOptionChanged();
 }
 
 void OptionsWindow::chkResultDivideClicked() {
-    run([this] { table_.ResultDivideClicked(); });
+    binder_->run([this] { table_.ResultDivideClicked(); });
     emit resultViewChanged(table_.chkResultDivide);
-}
-
-void OptionsWindow::txtChanged(QLineEdit* field) {
-    run([this, field] { table_.InitiativeChanged(valueOf(field)); });
-}
-
-void OptionsWindow::fieldEntered(QLineEdit* field) {
-    run([this, field] { table_.FieldEntered(valueOf(field)); });
-}
-
-bool OptionsWindow::fieldValidate(QLineEdit* field) {
-    bool accepted = true;
-    run([this, field, &accepted] { accepted = table_.ValidateField(valueOf(field)); });
-    return accepted;
 }

@@ -6,12 +6,13 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 #include "settings/optionstable.h"
 
+class InitiativeNews;
 class QCheckBox;
 class QLineEdit;
+class WindowBinder;
 
 class OptionsWindow : public QDialog {
     Q_OBJECT
@@ -22,28 +23,27 @@ public:
     OptionsWindow(ProgramSettings& settings, SettingsWriter& writer, bool dividedViewInFront,
                   QWidget* parent);
 
+    // Another window changed Reaktion or Iniwuerfel: the fields show it.
+    void showInitiative();
+
 signals:
     // The player switched the result view; the main window brings it to the front.
     void resultViewChanged(bool divided);
+    // The player switched the Patzer rule; the main window's odds follow it.
+    void patzerOptionChanged();
+    // Reaktion or Iniwuerfel took another value here.
+    void initiativeChanged();
 
 private:
-    void run(const std::function<void()>& handler);
-    void copyIn();
-    void copyOut();
-
     void chkSplashClicked();
     void chkPatzerClicked();
     void chkResultDivideClicked();
-    void txtChanged(QLineEdit* field);
-    void fieldEntered(QLineEdit* field);
-    bool fieldValidate(QLineEdit* field);
-
-    [[nodiscard]] InitiativeValue valueOf(const QLineEdit* field) const;
-    [[nodiscard]] QLineEdit* edit(InitiativeValue which) const;
 
     OptionsTable table_;
     QCheckBox* chkSplash_ = nullptr;
     QCheckBox* chkPatzer_ = nullptr;
     QCheckBox* chkResultDivide_ = nullptr;
     std::array<QLineEdit*, 2> fields_{};
+    WindowBinder* binder_ = nullptr;
+    InitiativeNews* initiativeNews_ = nullptr;
 };

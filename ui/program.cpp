@@ -1,5 +1,7 @@
 #include "ui/program.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <utility>
 
 #include "ui/mainwindow.h"
@@ -8,9 +10,15 @@
 #include "ui/splashwindow.h"
 
 Program::Program(SettingsPlace place)
-    : place_(std::move(place)), writer_(settings_, MessageBoxSink()) {}
+    : place_(std::move(place)),
+      writer_(settings_, MessageBoxSink(), [](std::function<void()> show) {
+          // The writer's messages are shown by the windows' thread.
+          QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show),
+                                    Qt::QueuedConnection);
+      }) {}
 
 Program::~Program() {
+    writer_.Finish();  // at most 2 s for changes not yet written, then names the lost ones
     if (splash_ != nullptr) {
         splash_->disconnect(this);
         delete splash_.data();
@@ -37,6 +45,7 @@ void Program::showMainWindow() {
         return;
     }
     main_ = std::make_unique<MainWindow>(settings_, writer_);
+    main_->keepHistoryIn(HistoryFilePath(place_));
     connect(main_.get(), &MainWindow::unloading, this, &Program::unloadOtherWindows);
     main_->show();
     CentreOnScreen(main_.get());

@@ -27,6 +27,7 @@ public:
     void start();
 
     [[nodiscard]] ProgramSettings& settings() { return settings_; }
+    [[nodiscard]] SettingsWriter& settingsWriter() { return writer_; }
     [[nodiscard]] MainWindow* mainWindow() const { return main_.get(); }
     [[nodiscard]] SplashWindow* splashWindow() const;
 

@@ -3,51 +3,50 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/announce.h"
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
+#include "ui/initiativenews.h"
 #include "ui/placement.h"
 #include "ui/showmessage.h"
+#include "ui/windowbinder.h"
 
-namespace {
-
-// The buttons' captions with an access key each, none shared with the window's other keys.
-constexpr const char* kCaptions[kAttributeCount] = {
-    "&Konstitution", "&Schnelligkeit", "S&tärke", "&Charisma", "&Intelligenz",
-    "&Willenskraft", "&Reaktion",      "&Essenz", "&Magie",    "I&nitiative"};
-
-}  // namespace
-
-StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
+StatsWindow::StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent)
     : QDialog(parent), table_(settings, writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(tr("Statistiken"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(kFixedDialogFlags);
+    setWindowFlags(kCompanionFlags | Qt::MSWindowsFixedSizeDialogHint);
     constexpr int kRow = 24;
     setFixedSize(169, 8 + static_cast<int>(kAttributeCount) * kRow + 33);
 
-    auto* guard = new FieldGuard(this, [this](QLineEdit* field) { return fieldValidate(field); });
-    connect(guard, &FieldGuard::entered, this, &StatsWindow::fieldEntered);
+    binder_ = new WindowBinder(this);
+    initiativeNews_ = new InitiativeNews(settings, this);
+    binder_->onCopyOut([this] { initiativeNews_->check(); });
+    connect(initiativeNews_, &InitiativeNews::changed, this, &StatsWindow::initiativeChanged);
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
         const AttributeInfo& info = AttributeOf(i);
         const int y = 8 + static_cast<int>(i) * kRow;
-        auto* button = new QPushButton(tr(kCaptions[i]), this);
+        const QString name = QString::fromUtf8(info.name);
+        auto* button =
+            new QPushButton(QString(name).insert(info.accessKey, QLatin1Char('&')), this);
         button->setObjectName(QStringLiteral("cmd") + QLatin1String(info.key));
         button->setGeometry(8, y, 113, 21);
         button->setAutoDefault(false);
-        button->setAccessibleName(tr("%1 als W6 übernehmen").arg(QString::fromUtf8(info.name)));
+        button->setAccessibleName(tr("%1 als W6 übernehmen").arg(name));
         auto* field = new QLineEdit(this);
         field->setObjectName(QLatin1String(info.controlName));
         field->setGeometry(128, y + 1, 33, 19);
         field->setAlignment(Qt::AlignCenter);
-        field->setMaxLength(2);
-        field->setAccessibleName(QString::fromUtf8(info.name));
-        fields_[i] = field;
-        guard->addField(field);
+        // The initiative values take what Einstellungen takes; the attributes two digits.
+        if (!info.initiative) {
+            field->setMaxLength(2);
+        }
+        field->setAccessibleName(name);
+        binder_->bindText(field, table_.texts[i]);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdAttributeClicked(i); });
-        connect(field, &QLineEdit::textEdited, this, [this, i] { txtChanged(i); });
+        connect(field, &QLineEdit::textEdited, this,
+                [this, i] { binder_->run([this, i] { table_.ValueChanged(i); }); });
         for (QWidget* next : {static_cast<QWidget*>(button), static_cast<QWidget*>(field)}) {
             if (previous != nullptr) {
                 setTabOrder(previous, next);
@@ -62,51 +61,15 @@ StatsWindow::StatsWindow(const ProgramSettings& settings, SettingsWriter& writer
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     setTabOrder(previous, cmdClose);
 
-    run([this] { table_.Load(); });
-    CentreOnScreen(this);
+    binder_->guardFields([this](std::size_t index) { table_.FieldEntered(index); },
+                         [this](std::size_t index) { return table_.ValidateField(index); });
+    binder_->run([this] { table_.Load(); });
 }
 
-std::size_t StatsWindow::indexOf(const QLineEdit* field) const {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i] == field) {
-            return i;
-        }
-    }
-    return 0;
-}
-
-void StatsWindow::run(const std::function<void()>& handler) {
-    copyIn();
-    handler();
-    copyOut();
-}
-
-void StatsWindow::copyIn() {
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        table_.texts[i] = ToEngine(fields_[i]->text());
-    }
-}
-
-void StatsWindow::copyOut() {
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        SetFieldText(fields_[i], FromEngine(table_.texts[i]));
-    }
+void StatsWindow::showInitiative() {
+    initiativeNews_->hear([this] { binder_->run([this] { table_.ShowInitiative(); }); });
 }
 
 void StatsWindow::cmdAttributeClicked(std::size_t index) {
     emit attributeChosen(table_.Value(index));
-}
-
-void StatsWindow::txtChanged(std::size_t index) {
-    run([this, index] { table_.ValueChanged(index); });
-}
-
-void StatsWindow::fieldEntered(QLineEdit* field) {
-    run([this, field] { table_.FieldEntered(indexOf(field)); });
-}
-
-bool StatsWindow::fieldValidate(QLineEdit* field) {
-    bool accepted = true;
-    run([this, field, &accepted] { accepted = table_.ValidateField(indexOf(field)); });
-    return accepted;
 }

@@ -5,34 +5,31 @@
 // attribute's value to the main window, by a signal, for an attribute test.
 
 #include <QDialog>
-#include <array>
-#include <functional>
 
 #include "settings/statstable.h"
 
-class QLineEdit;
+class InitiativeNews;
+class WindowBinder;
 
 class StatsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    StatsWindow(const ProgramSettings& settings, SettingsWriter& writer, QWidget* parent);
+    StatsWindow(ProgramSettings& settings, SettingsWriter& writer, QWidget* parent);
+
+    // Another window changed Reaktion or Iniwuerfel: the fields show it.
+    void showInitiative();
 
 signals:
     // The player chose an attribute: its value goes into the W6 field.
     void attributeChosen(int value);
+    // Reaktion or Iniwuerfel took another value here.
+    void initiativeChanged();
 
 private:
-    void run(const std::function<void()>& handler);
-    void copyIn();
-    void copyOut();
-
     void cmdAttributeClicked(std::size_t index);
-    void txtChanged(std::size_t index);
-    void fieldEntered(QLineEdit* field);
-    bool fieldValidate(QLineEdit* field);
-    [[nodiscard]] std::size_t indexOf(const QLineEdit* field) const;
 
     StatsTable table_;
-    std::array<QLineEdit*, kAttributeCount> fields_{};
+    WindowBinder* binder_ = nullptr;
+    InitiativeNews* initiativeNews_ = nullptr;
 };

@@ -75,6 +75,25 @@ public:
         return started_;
     }
 
+    // Waits until the program ends by itself; its exit code, or -1.
+    int Wait() {
+        if (!started_) {
+            return -1;
+        }
+        started_ = false;
+#ifdef _WIN32
+        ::WaitForSingleObject(process_.hProcess, INFINITE);
+        DWORD code = 0;
+        ::GetExitCodeProcess(process_.hProcess, &code);
+        ::CloseHandle(process_.hProcess);
+        return static_cast<int>(code);
+#else
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    }
+
     void Kill() {
         if (!started_) {
             return;

@@ -13,8 +13,9 @@ using Message = std::pair<std::string, std::string>;
 // A table with a German decimal comma whose messages are collected instead of shown.
 class DiceTableTest : public ::testing::Test {
 protected:
-    ProgramSettings settings;
-    DiceTable table{settings, ',', [this](const std::string& text, const std::string& title) {
+    RollRules settings;  // as the Options window leaves them
+    DiceTable table{[this] { return settings; }, ',',
+                    [this](const std::string& text, const std::string& title) {
                         messages.emplace_back(text, title);
                     }};
     std::vector<Message> messages;

@@ -12,8 +12,9 @@ namespace {
 
 class HistoryTest : public ::testing::Test {
 protected:
-    ProgramSettings settings;
-    DiceTable table{settings, ',', [](const std::string&, const std::string&) {}};
+    RollRules settings;  // as the Options window leaves them
+    DiceTable table{[this] { return settings; }, ',',
+                    [](const std::string&, const std::string&) {}};
     ScriptedSource source;
 
     void SetUp() override {
@@ -56,7 +57,8 @@ TEST_F(HistoryTest, EveryKindOfRollIsEnteredNewestFirst) {
     EXPECT_EQ(EntryLine(entries[1]),
               "Wurf 3, 20:15:03, Initiative: Reaktion 5 + 2 Iniwürfel – Würfel: 3, 6 – "
               "Gesamt: 14");
-    EXPECT_EQ(EntryLine(entries[0]), "Wurf 4, 20:15:03, Sonstige: 2 W20 – Ergebnisse: 17, 3");
+    EXPECT_EQ(EntryLine(entries[0]),
+              "Wurf 4, 20:15:03, Sonstige: 2 W20 – Ergebnisse: 17, 3 – Summe 20");
     EXPECT_NEAR(entries[3].luck, AtLeast(StandardRollOdds(5, 3, 1, 0), 1), 1e-12);
 }
 

@@ -134,11 +134,8 @@ TEST(Odds, LargestRollSumsToOne) {
 TEST(Odds, AgreeWithRealRolls) {
     ScopedDiceSeed seed(424242);
     constexpr int kRolls = 200000;
-    const ProgramSettings settings = [] {
-        ProgramSettings s;
-        s.PatzerOption = 1;
-        return s;
-    }();
+    RollRules settings;
+    settings.PatzerOption = 1;
     const RollOdds odds = StandardRollOdds(5, 4, 2, 1);
     std::vector<int> seen(odds.successes.size(), 0);
     int patzer = 0;
@@ -165,15 +162,50 @@ TEST(Odds, AgreeWithRealRolls) {
 
 TEST(Odds, TextInGermanNumbers) {
     // 5 W6 against MW 4: each succeeds with one half.
-    EXPECT_EQ(StandardRollOddsText(4, 5, 0, 0),
+    EXPECT_EQ(StandardRollOddsText(4, 5, 0, 0, ','),
               "Mindestens ein Erfolg: 96,9 % · Erwartet: 2,5 Erfolge · Patzer: < 0,1 % · "
               "Nur Poolerfolge: 3,1 %");
-    EXPECT_EQ(StandardRollOddsText(5, 3, 0, 0).find(
-                  "Mindestens ein Erfolg: 70,4 % · Erwartet: 1,0 Erfolg · "),
+    EXPECT_EQ(StandardRollOddsText(5, 3, 0, 0, ',')
+                  .find("Mindestens ein Erfolg: 70,4 % · Erwartet: 1,0 Erfolg · "),
               0u);
     EXPECT_EQ(PercentText(0.99999), "> 99,9 %");
     EXPECT_EQ(PercentText(1.0), "100,0 %");
     EXPECT_EQ(PercentText(0.0), "0,0 %");
+}
+
+TEST(Odds, HalvesRoundAwayFromZero) {
+    // Exact chances on a tenth's half, from the tail as the history computes it: 5 W6 at MW 4
+    // reach 4 successes in 6 of 32 cases, 2 in 26 of 32; 4 W6 reach 3 in 5 of 16.
+    const struct {
+        int dice;
+        int successes;
+        const char* shown;
+    } cases[] = {{5, 4, "18,8 %"}, {5, 2, "81,3 %"}, {4, 3, "31,3 %"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PercentText(SuccessesAtLeast(4, c.dice, c.successes)), c.shown) << c.shown;
+    }
+    // A chance a few units off in the last place still rounds as its exact value would.
+    EXPECT_EQ(PercentText(0.1875 - 1e-15), "18,8 %");
+    EXPECT_EQ(PercentText(0.8125 - 1e-15), "81,3 %");
+    EXPECT_EQ(PercentText(0.18749), "18,7 %");
+}
+
+TEST(Odds, TextWritesTheFieldsDecimalSeparator) {
+    // The fields of an English system write 2.5; the odds beside them must too.
+    for (const auto& [separator, text] :
+         {std::pair{'.',
+                    "Mindestens ein Erfolg: 96.9 % · Erwartet: 2.5 Erfolge · Patzer: < 0.1 % · "
+                    "Nur Poolerfolge: 3.1 %"},
+          {',',
+           "Mindestens ein Erfolg: 96,9 % · Erwartet: 2,5 Erfolge · Patzer: < 0,1 % · "
+           "Nur Poolerfolge: 3,1 %"}}) {
+        EXPECT_EQ(StandardRollOddsText(4, 5, 0, 0, separator), text);
+    }
+    EXPECT_NE(StandardRollOddsText(5, 3, 0, 0, '.').find(" · Erwartet: 1.0 Erfolg · "),
+              std::string::npos);
+    EXPECT_EQ(PercentText(0.99999, '.'), "> 99.9 %");
+    EXPECT_EQ(PercentText(0.0001, '.'), "< 0.1 %");
+    EXPECT_EQ(PercentText(0.125, '.'), "12.5 %");
 }
 
 TEST(Odds, SummaryAndTailAgreeWithTheWholeDistribution) {
@@ -192,7 +224,7 @@ TEST(Odds, SummaryAndTailAgreeWithTheWholeDistribution) {
         }
         const std::string text =
             StandardRollOddsText(static_cast<std::int16_t>(mw), static_cast<std::int16_t>(w6),
-                                 static_cast<std::int16_t>(pool), 1);
+                                 static_cast<std::int16_t>(pool), 1, ',');
         EXPECT_NE(text.find("Patzer: " + PercentText(odds.patzer)), std::string::npos) << text;
         EXPECT_NE(text.find("Mindestens ein Erfolg: " + PercentText(AtLeast(odds, 1))),
                   std::string::npos)

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "dice/rolls.h"
 #include "scripted_source.h"
 
 namespace {
 
-ProgramSettings WithPatzer(std::int16_t option) {
-    ProgramSettings settings;
-    settings.PatzerOption = option;
-    return settings;
+RollRules WithPatzer(std::int16_t option) {
+    RollRules rules;
+    rules.PatzerOption = option;
+    return rules;
 }
 
 TEST(RollStandard, FillsEveryFieldFromW6ThenPool) {
@@ -216,7 +222,7 @@ TEST(RollInitiative, AddsReaktionToPlainUnsortedDice) {
     for (const Case& c : cases) {
         ScriptedSource source;
         source.Throws(c.throws);
-        ProgramSettings settings;
+        RollRules settings;
         settings.Reaktion = c.reaktion;
         settings.Iniwuerfel = c.iniwuerfel;
         ResultPanel panel;
@@ -224,6 +230,89 @@ TEST(RollInitiative, AddsReaktionToPlainUnsortedDice) {
         EXPECT_EQ(panel.lblResultsDice, c.total);
         EXPECT_EQ(panel.lblResultsTotal, c.total);
         EXPECT_EQ(panel.lblSuccessTotal, "");
+    }
+}
+
+// The panel of a standard roll worked out the plain way from the dice themselves: sort, join,
+// count one by one. The engine takes all of it from the tallies of its sort instead.
+struct PlainPanel {
+    std::string dice, pool, total;
+    int successDice = 0, successPool = 0, ones[3] = {0, 0, 0};
+};
+
+std::string JoinedPlainly(std::vector<int> results) {
+    std::sort(results.begin(), results.end(), std::greater<>());
+    std::string text;
+    for (int result : results) {
+        text += (text.empty() ? "" : ", ") + std::to_string(result);
+    }
+    return text;
+}
+
+// Dice of a fixed seed's throws, exploding on sixes; `big` dice throw `big` sixes in a row
+// first, so that a large roll also spans far more results than it holds dice.
+std::vector<std::vector<int>> ThrowsOfDice(int count, unsigned seed, int big) {
+    std::mt19937 random(seed);
+    std::vector<std::vector<int>> dice(static_cast<std::size_t>(count));
+    for (std::size_t die = 0; die < dice.size(); ++die) {
+        std::vector<int>& throws = dice[die];
+        if (die < static_cast<std::size_t>(std::min(big, count))) {
+            throws.assign(static_cast<std::size_t>(big), 6);
+        }
+        do {
+            throws.push_back(static_cast<int>(random() % 6) + 1);
+        } while (throws.back() == 6);
+    }
+    return dice;
+}
+
+TEST(RollStandard, MatchesAPlainCountOfTheSameDice) {
+    const struct {
+        int w6, pool, mw, big;
+    } cases[] = {
+        {1, 0, 4, 0},   {7, 3, 5, 0},     {63, 1, 2, 0},   {64, 64, 4, 0},    {200, 0, 7, 0},
+        {0, 150, 3, 0}, {500, 700, 9, 0}, {64, 10, 4, 60}, {300, 300, 13, 2}, {5000, 4999, 6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w6) + " + " + std::to_string(c.pool) + ", MW " +
+                     std::to_string(c.mw) + ", " + std::to_string(c.big) + " sixes");
+        const auto w6 = ThrowsOfDice(c.w6, 11u + static_cast<unsigned>(c.w6), c.big);
+        const auto pool = ThrowsOfDice(c.pool, 7u + static_cast<unsigned>(c.pool), 0);
+        std::vector<int> results[2];
+        PlainPanel plain;
+        ScriptedSource source;
+        for (int group = 0; group < 2; ++group) {
+            for (const auto& die : group == 0 ? w6 : pool) {
+                int sum = 0;
+                for (int face : die) {
+                    source.Values({ScriptedDice::ValueFor(face)});
+                    sum += face;
+                }
+                results[group].push_back(sum);
+                (group == 0 ? plain.successDice : plain.successPool) += sum >= c.mw ? 1 : 0;
+                plain.ones[group] += sum == 1 ? 1 : 0;
+            }
+        }
+        std::vector<int> both = results[0];
+        both.insert(both.end(), results[1].begin(), results[1].end());
+        ResultPanel panel;
+        const RolledDice rolled =
+            RollStandard(panel, WithPatzer(0), static_cast<std::int16_t>(c.mw),
+                         static_cast<std::int16_t>(c.w6), static_cast<std::int16_t>(c.pool));
+
+        EXPECT_EQ(panel.lblResultsDice, JoinedPlainly(results[0]));
+        EXPECT_EQ(panel.lblResultsPool, JoinedPlainly(results[1]));
+        EXPECT_EQ(panel.lblResultsTotal, JoinedPlainly(both));
+        EXPECT_EQ(panel.lblSuccessDice, std::to_string(plain.successDice));
+        EXPECT_EQ(panel.lblSuccessPool, std::to_string(plain.successPool));
+        EXPECT_EQ(panel.lblSuccessTotal, std::to_string(plain.successDice + plain.successPool));
+        EXPECT_EQ(panel.lblOnesDice, std::to_string(plain.ones[0]));
+        EXPECT_EQ(panel.lblOnesPool, std::to_string(plain.ones[1]));
+        EXPECT_EQ(panel.lblOnesTotal, std::to_string(plain.ones[0] + plain.ones[1]));
+        std::sort(results[0].begin(), results[0].end(), std::greater<>());
+        std::sort(results[1].begin(), results[1].end(), std::greater<>());
+        EXPECT_EQ(std::vector<int>(rolled.dice.begin(), rolled.dice.end()), results[0]);
+        EXPECT_EQ(std::vector<int>(rolled.pool.begin(), rolled.pool.end()), results[1]);
     }
 }
 

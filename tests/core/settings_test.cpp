@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "settings/datfiles.h"
 #include "settings/optionstable.h"
 #include "settings/programsettings.h"
+#include "settings/statstable.h"
 #include "temp_dir.h"
 
 namespace {
@@ -38,6 +40,9 @@ protected:
                          [this](const std::string& text, const std::string& title) {
                              messages.emplace_back(text, title);
                          }};
+
+    // The writer works beside the caller; what it stores is looked at once it is done.
+    bool Written() { return writer.WaitUntilWritten(std::chrono::seconds(60)); }
 
     void StartHere() {
         (void)ReadSplashSetting(settings, ChooseSettingsPlace(dir.Path(), true, {}));
@@ -98,6 +103,7 @@ TEST_F(SettingsTest, OptionsStoreEachChangeAtOnce) {
     options.ResultDivideClicked();
     EXPECT_EQ(settings.PatzerOption, 1);
     EXPECT_EQ(settings.SplashOption, 0);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Settings", "Patzer"), "1");
     EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "0");
     EXPECT_EQ(ReadSetting(file, "Settings", "ResultDivide"), "1");
@@ -122,12 +128,14 @@ TEST_F(SettingsTest, InitiativeTextStoresEveryNumberTyped) {
     for (const Step& s : steps) {
         options.txtIni = s.text;
         options.InitiativeChanged(InitiativeValue::Iniwuerfel);
+        ASSERT_TRUE(Written());
         EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), s.stored) << s.text;
         EXPECT_EQ(settings.Iniwuerfel, s.value) << s.text;
     }
     options.txtReaktion = "5";
     options.InitiativeChanged(InitiativeValue::Reaktion);
     EXPECT_EQ(settings.Reaktion, 5);
+    ASSERT_TRUE(Written());
     EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "5");
 }
 
@@ -158,6 +166,121 @@ TEST_F(SettingsTest, InitiativeValidationRestoresOrRefuses) {
             EXPECT_EQ(messages.front(), std::make_pair(std::string(kNotNumericMessage), title));
         }
     }
+}
+
+// Typing on the way to a refused text stores its first digits ("4000" on the way to "40000");
+// the refusal puts back the value from when the focus entered, in memory and in the file.
+TEST_F(SettingsTest, RefusedInitiativeFieldPutsBackTheValueItWasEnteredWith) {
+    StartHere();
+    WriteBytes(file, "[Initiative]\nReaktion=6\nIniwuerfel=2\n");
+    settings.Reaktion = 6;
+    settings.Iniwuerfel = 2;
+    const struct {
+        InitiativeValue which;
+        const char* typed;  // key by key
+        const char* stored;
+        int value;
+    } cases[] = {
+        {InitiativeValue::Reaktion, "40000", "6", 6},
+        {InitiativeValue::Iniwuerfel, "3x", "2", 2},
+        {InitiativeValue::Reaktion, "-", "6", 6},  // nothing stored on the way
+        {InitiativeValue::Iniwuerfel, "-32769", "2", 2},
+    };
+    for (const auto& c : cases) {
+        options.FieldEntered(c.which);
+        for (const char* end = c.typed; *end != '\0'; ++end) {
+            options.Text(c.which).push_back(*end);
+            options.InitiativeChanged(c.which);
+        }
+        EXPECT_FALSE(options.ValidateField(c.which)) << c.typed;
+        ASSERT_TRUE(Written());
+        EXPECT_EQ(ReadSetting(file, "Initiative", KeyOf(InfoOf(c.which).setting).key), c.stored)
+            << c.typed;
+        EXPECT_EQ(settings.*InfoOf(c.which).value, c.value) << c.typed;
+        EXPECT_EQ(options.Text(c.which), c.typed);  // left for the player to mend
+        // Mended, the field is left with the new value.
+        options.Text(c.which) = "5";
+        options.InitiativeChanged(c.which);
+        EXPECT_TRUE(options.ValidateField(c.which));
+        EXPECT_EQ(settings.*InfoOf(c.which).value, 5);
+        options.FieldEntered(c.which);
+        options.Text(c.which) = c.stored;
+        options.InitiativeChanged(c.which);
+    }
+}
+
+// Statistiken's "Reaktion" and "Initiative" are the program's Reaktion and Iniwuerfel.
+TEST_F(SettingsTest, StatisticsEditTheInitiativeValuesOfEinstellungen) {
+    StartHere();
+    WriteBytes(file, "[Initiative]\nReaktion=6\n[Statistiken]\nReaktion=9\nInitiative=8\n");
+    (void)ReadMainWindowSettings(settings, ',');
+    StatsTable stats{settings, writer, ',',
+                     [this](const std::string& text, const std::string& title) {
+                         messages.emplace_back(text, title);
+                     }};
+    stats.Load();
+    const std::size_t reaktion = 6;
+    const std::size_t initiative = 9;
+    ASSERT_EQ(std::string(AttributeOf(reaktion).name), "Reaktion");
+    ASSERT_EQ(std::string(AttributeOf(initiative).name), "Initiative");
+    EXPECT_EQ(stats.texts[reaktion], "6");
+    EXPECT_EQ(stats.texts[initiative], "0");
+    EXPECT_EQ(stats.Value(reaktion), 6);
+
+    stats.FieldEntered(initiative);
+    stats.texts[initiative] = "3";
+    stats.ValueChanged(initiative);
+    EXPECT_TRUE(stats.ValidateField(initiative));
+    EXPECT_EQ(settings.Iniwuerfel, 3);
+    ASSERT_TRUE(Written());
+    EXPECT_EQ(ReadSetting(file, "Initiative", "Iniwuerfel"), "3");
+    EXPECT_EQ(ReadSetting(file, "Statistiken", "Initiative"), "8");  // an old key, left alone
+
+    // Einstellungen' rules: any 16-bit number, the text stored as typed.
+    stats.FieldEntered(reaktion);
+    stats.texts[reaktion] = "-2,5";
+    stats.ValueChanged(reaktion);
+    EXPECT_TRUE(stats.ValidateField(reaktion));
+    EXPECT_EQ(settings.Reaktion, -2);
+    ASSERT_TRUE(Written());
+    EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "-2,5");
+    EXPECT_EQ(stats.Value(reaktion), -2);
+
+    // A change elsewhere shows at once; a field that shows the value already keeps its text.
+    settings.Iniwuerfel = 4;
+    stats.ShowInitiative();
+    EXPECT_EQ(stats.texts[initiative], "4");
+    EXPECT_EQ(stats.texts[reaktion], "-2,5");
+
+    // Refused: the value from entering counts again.
+    stats.FieldEntered(reaktion);
+    for (const char* typed : {"1", "12", "12x"}) {
+        stats.texts[reaktion] = typed;
+        stats.ValueChanged(reaktion);
+    }
+    EXPECT_FALSE(stats.ValidateField(reaktion));
+    EXPECT_EQ(settings.Reaktion, -2);
+    ASSERT_TRUE(Written());
+    EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "-2");
+    EXPECT_EQ(messages.back(),
+              std::make_pair(std::string(kNotNumericMessage), std::string("Reaktion")));
+}
+
+// An attribute refused after a digit was stored on the way gets its old value back too.
+TEST_F(SettingsTest, RefusedAttributePutsBackTheValueItWasEnteredWith) {
+    StartHere();
+    WriteBytes(file, "[Statistiken]\nStaerke=4\n");
+    StatsTable stats{settings, writer, ',', [](const std::string&, const std::string&) {}};
+    stats.Load();
+    stats.FieldEntered(2);
+    for (const char* typed : {"7", "7x"}) {
+        stats.texts[2] = typed;
+        stats.ValueChanged(2);
+    }
+    EXPECT_FALSE(stats.ValidateField(2));
+    EXPECT_EQ(stats.Value(2), 4);
+    ASSERT_TRUE(Written());
+    EXPECT_EQ(ReadSetting(file, "Statistiken", "Staerke"), "4");
 }
 
 TEST(SettingsPlace, BesideTheProgramOnlyWhereItsFolderIsWritable) {
@@ -235,6 +358,7 @@ TEST_F(SettingsTest, UserFileStartsFromTheAdministratorsDefaults) {
 
     options.chkSplash = false;
     options.SplashClicked();
+    ASSERT_TRUE(Written());
     const std::string userFile = platform::JoinPath(userDir, kSettingsFileName);
     EXPECT_EQ(ReadBytes(userFile), "[Settings]\nSplash=0\nPatzer=1\n[Initiative]\nReaktion=4\n");
     EXPECT_EQ(ReadBytes(defaults), "[Settings]\nSplash=1\nPatzer=1\n[Initiative]\nReaktion=4\n");
@@ -259,10 +383,11 @@ TEST_F(SettingsTest, FailedWriteIsToldOnceAndStillApplies) {
         options.PatzerClicked();
         EXPECT_EQ(settings.PatzerOption, on ? 1 : 0);
     }
+    EXPECT_FALSE(Written());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].second, "Einstellungen");
     EXPECT_EQ(messages[0].first, "Die Einstellungen konnten nicht gespeichert werden.\n\n" + file +
-                                     "\nAn ihrer Stelle steht ein Ordner oder ein Gerät.");
+                                     "\nAn ihrer Stelle steht ein Ordner.");
 }
 
 }  // namespace

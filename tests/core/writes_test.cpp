@@ -101,7 +101,7 @@ TEST_F(WritesTest, FailuresSayWhy) {
     const WriteResult unwritable = WriteSetting(file, "Settings", "Splash", "a\nb");
     EXPECT_EQ(readOnly.reason, "Die Datei ist schreibgeschützt.");
     EXPECT_EQ(missingFolder.reason, "Der Ordner fehlt oder nimmt keine neue Datei auf.");
-    EXPECT_EQ(folder.reason, "An ihrer Stelle steht ein Ordner oder ein Gerät.");
+    EXPECT_EQ(folder.reason, "An ihrer Stelle steht ein Ordner.");
     EXPECT_EQ(unwritable.reason, "Der Name oder der Wert lässt sich so nicht speichern.");
     for (const WriteResult* result : {&readOnly, &missingFolder, &folder, &unwritable}) {
         EXPECT_FALSE(*result);

@@ -2,7 +2,10 @@
 // saved and emptied, while the main window goes on rolling.
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,12 +28,28 @@ private slots:
     void listsEveryRollNewestFirst();
     void copiesSelectedOrAll();
     void savesTheWholeListAsUtf8();
+    void readsEarlierEveningsBackAfterARestart();
+    void loadsOlderEntriesAsThePlayerScrolls();
+    void showsTheLuckOfTheEveningAndOfAllStoredRolls();
+    void emptiesOnLeeren_data();
     void emptiesOnLeeren();
+    void rollKeepsTheSelectionAndThePlace_data();
+    void rollKeepsTheSelectionAndThePlace();
+    void karmaAfterLeerenNamesTheRollItRollsAgain();
 
 private:
     // Rolls `w6` W6 dice with the faces thrown, in the order they are thrown.
     void rollFromTheKeyboard(int w6, std::initializer_list<int> faces);
     QListView* list() const { return Control<QListView>(history_, "lstVerlauf"); }
+    QString row(int index) const { return list()->model()->index(index, 0).data().toString(); }
+    // Ends the program and starts it again in the same folder, with Verlauf open.
+    void restart();
+    // Writes `count` rolls of an earlier evening into the history file, oldest first.
+    void storeEarlierEvening(const char* date, int count);
+
+    QString historyFile() const {
+        return QFileInfo(dir_->settingsFile()).dir().filePath(QLatin1String(kHistoryFileName));
+    }
 
     std::unique_ptr<ProgramDir> dir_;
     std::unique_ptr<Program> program_;
@@ -40,13 +59,34 @@ private:
 
 void TestHistory::init() {
     dir_ = std::make_unique<ProgramDir>();
+    restart();
+    QCOMPARE(history_->windowTitle(), QStringLiteral("Verlauf"));
+}
+
+void TestHistory::restart() {
+    program_.reset();
     program_ = dir_->start();
     main_ = program_->mainWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_));
     main_->findChild<QAction*>(QStringLiteral("mnuVerlauf"))->trigger();
     history_ = main_->historyWindow();
     QVERIFY(history_ != nullptr);
-    QCOMPARE(history_->windowTitle(), QStringLiteral("Verlauf"));
+}
+
+void TestHistory::storeEarlierEvening(const char* date, int count) {
+    QByteArray bytes = ReadFile(historyFile());
+    for (int n = 1; n <= count; ++n) {
+        HistoryEntry entry;
+        entry.number = n;
+        StampEntry(entry, std::string(date) + " 21:00:00");
+        entry.mw = 4;
+        entry.input = "2 W6 + 0 Pool, MW 4";
+        entry.dice = {5, 1};
+        entry.successes = 1;
+        entry.ones = 1;
+        bytes += QByteArray::fromStdString(JournalLine(entry, "earlier"));
+    }
+    WriteFile(historyFile(), bytes);
 }
 
 void TestHistory::rollFromTheKeyboard(int w6Count, std::initializer_list<int> faces) {
@@ -63,16 +103,20 @@ void TestHistory::opensOnceWithoutBlocking() {
     main_->findChild<QAction*>(QStringLiteral("mnuVerlauf"))->trigger();
     QCOMPARE(main_->historyWindow(), history_.data());
     QVERIFY(!history_->isModal());
-    rollFromTheKeyboard(1, {4});  // the main window rolls with the history open
-    QCOMPARE(list()->model()->rowCount(), 1);
+    rollFromTheKeyboard(1, {4});               // the main window rolls with the history open
+    QCOMPARE(list()->model()->rowCount(), 2);  // the day's heading and the roll
 }
 
 void TestHistory::listsEveryRollNewestFirst() {
     rollFromTheKeyboard(2, {6, 5, 2});
     rollFromTheKeyboard(1, {1});
-    QCOMPARE(list()->model()->rowCount(), 2);
-    const QString newest = list()->model()->index(0, 0).data().toString();
-    const QString oldest = list()->model()->index(1, 0).data().toString();
+    QCOMPARE(list()->model()->rowCount(), 3);
+    // The date shows once, over the day's rolls; each roll gives its time of day.
+    QCOMPARE(list()->model()->index(0, 0).data().toString(),
+             FromEngine(DayHeading(ToEngine(QDate::currentDate().toString(Qt::ISODate)))));
+    QVERIFY(!(list()->model()->flags(list()->model()->index(0, 0)) & Qt::ItemIsSelectable));
+    const QString newest = list()->model()->index(1, 0).data().toString();
+    const QString oldest = list()->model()->index(2, 0).data().toString();
     QVERIFY2(newest.startsWith(QLatin1String("Wurf 2, ")), qPrintable(newest));
     QVERIFY(newest.contains(QLatin1String("Probe: 1 W6 + 0 Pool, MW 4")));
     QVERIFY(newest.contains(QLatin1String("Patzer")));
@@ -94,10 +138,13 @@ void TestHistory::copiesSelectedOrAll() {
     QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(QLatin1String("Wurf 2")));
+    // Copied lines stand alone, so each carries its date.
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     for (const QString& line : lines) {
         QVERIFY(line.contains(QLatin1String("W6")) && line.contains(QLatin1String("Erfolg")));
+        QVERIFY2(line.contains(QLatin1String(", ") + today + QLatin1Char(' ')), qPrintable(line));
     }
-    list()->selectionModel()->select(list()->model()->index(1, 0), QItemSelectionModel::Select);
+    list()->selectionModel()->select(list()->model()->index(2, 0), QItemSelectionModel::Select);
     QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
     lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 1);
@@ -125,14 +172,186 @@ void TestHistory::savesTheWholeListAsUtf8() {
     QCOMPARE(log.messages[0].second, QStringLiteral("Verlauf"));
 }
 
-void TestHistory::emptiesOnLeeren() {
-    rollFromTheKeyboard(1, {2});
-    QCOMPARE(list()->model()->rowCount(), 1);
+void TestHistory::readsEarlierEveningsBackAfterARestart() {
+    storeEarlierEvening("2026-12-30", 1);
+    rollFromTheKeyboard(2, {6, 5, 2});
+    rollFromTheKeyboard(1, {1});
+    restart();
+    const QString today =
+        FromEngine(DayHeading(ToEngine(QDate::currentDate().toString(Qt::ISODate))));
+    // Today's two rolls of the run before, then the earlier evening under its own date.
+    QCOMPARE(list()->model()->rowCount(), 5);
+    QCOMPARE(row(0), today);
+    QVERIFY2(row(1).startsWith(QLatin1String("Wurf 2, ")), qPrintable(row(1)));
+    QVERIFY(row(2).contains(QLatin1String("W6: 11 (6+5), 2")));
+    QCOMPARE(row(3), QStringLiteral("Mittwoch, 30. Dezember 2026"));
+    QVERIFY(row(4).startsWith(QLatin1String("Wurf 1, 21:00:00, Probe: 2 W6 + 0 Pool, MW 4")));
+
+    // This evening's rolls come first, under the one heading of today.
+    rollFromTheKeyboard(1, {4});
+    QCOMPARE(list()->model()->rowCount(), 6);
+    QCOMPARE(row(0), today);
+    QVERIFY(row(1).startsWith(QLatin1String("Wurf 1, ")));
+    QVERIFY(row(2).startsWith(QLatin1String("Wurf 2, ")));
+
+    // Saving exports what Verlauf shows, each line with its date.
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("verlauf.txt"));
+    ScopedFileChooser chooser([&path] { return path; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    const QStringList saved = QString::fromUtf8(ReadFile(path)).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(saved.size(), 4);
+    QVERIFY2(saved[3].startsWith(QLatin1String("Wurf 1, 30.12.2026 21:00:00, Probe")),
+             qPrintable(saved[3]));
+
+    // Leeren, once agreed to, empties the file too: the next run finds nothing.
+    ScopedQuestionHandler yes([](const QString&, const QString&) { return true; });
     QTest::mouseClick(Control<QPushButton>(history_, "cmdClear"), Qt::LeftButton);
+    restart();
     QCOMPARE(list()->model()->rowCount(), 0);
-    QVERIFY(main_->history().Entries().empty());
+}
+
+void TestHistory::loadsOlderEntriesAsThePlayerScrolls() {
+    storeEarlierEvening("2026-12-30", 1000);
+    restart();
+    const int first = list()->model()->rowCount();
+    QVERIFY2(first > 1 && first < 1001, qPrintable(QString::number(first)));
+    history_->resize(620, 320);
+    for (int step = 0; step < 20 && list()->model()->rowCount() < 1001; ++step) {
+        list()->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(list()->model()->rowCount(), 1001);  // the heading and every entry
+    QVERIFY(row(1000).startsWith(QLatin1String("Wurf 1, ")));
+}
+
+void TestHistory::showsTheLuckOfTheEveningAndOfAllStoredRolls() {
+    storeEarlierEvening("2026-12-30", 3);  // 3 successes expected, 3 rolled
+    restart();
+    rollFromTheKeyboard(2, {5, 2});        // 1 success
+    rollFromTheKeyboard(3, {4, 5, 6, 1});  // 7 (6+1), 5, 4: 3 successes
+    // 4 successes from 5 dice that each succeed with one half: at least 4 in 6 of 32.
+    int atLeast = 0;
+    for (int outcome = 0; outcome < 32; ++outcome) {
+        atLeast += QString::number(outcome, 2).count(QLatin1Char('1')) >= 4 ? 1 : 0;
+    }
+    QCOMPARE(atLeast, 6);
+    const QString evening =
+        QStringLiteral("Heute: 2 Proben · 4 Erfolge, erwartet 2,5 · so viel Glück oder mehr: ") +
+        QString::number(qRound(100.0 * atLeast / 32)) + QStringLiteral(" %");
+    // With the earlier evening: 7 successes from 11 dice, at least 7 in 562 of 2048.
+    const QString stored = QStringLiteral(
+        "Alle gespeicherten: 5 Proben · 7 Erfolge, erwartet 5,5 · so viel Glück oder mehr: 27 %");
+    auto* luck = Control<QLabel>(history_, "lblGlueck");
+    QCOMPARE(luck->text(), evening + QLatin1Char('\n') + stored);
+    QCOMPARE(list()->accessibleDescription(), luck->text());
+}
+
+void TestHistory::emptiesOnLeeren_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("click, Nein") << false << false;
+    QTest::newRow("click, Ja") << false << true;
+    QTest::newRow("Alt+L, Nein") << true << false;
+    QTest::newRow("Alt+L, Ja") << true << true;
+}
+
+void TestHistory::emptiesOnLeeren() {
+    QFETCH(bool, byKey);
+    QFETCH(bool, answer);
     rollFromTheKeyboard(1, {2});
-    QCOMPARE(list()->model()->rowCount(), 1);
+    rollFromTheKeyboard(1, {5});
+    QCOMPARE(list()->model()->rowCount(), 3);
+    QList<QPair<QString, QString>> asked;
+    ScopedQuestionHandler questions([&](const QString& text, const QString& title) {
+        asked.append({text, title});
+        return answer;
+    });
+    if (byKey) {
+        QVERIFY(ActivateAndWait(history_));
+        QTest::keyClick(list(), Qt::Key_L, Qt::AltModifier);
+    } else {
+        QTest::mouseClick(Control<QPushButton>(history_, "cmdClear"), Qt::LeftButton);
+    }
+    QTRY_COMPARE(asked.size(), 1);  // an access key clicks the button a moment later
+    QCOMPARE(asked[0].first, QStringLiteral("Den Verlauf leeren? 2 Würfe gehen verloren."));
+    QCOMPARE(asked[0].second, QStringLiteral("Verlauf"));
+    QCOMPARE(main_->history().Entries().size(), answer ? 0u : 2u);
+    QCOMPARE(list()->model()->rowCount(), answer ? 0 : 3);
+    rollFromTheKeyboard(1, {2});
+    QCOMPARE(list()->model()->rowCount(), answer ? 2 : 4);
+}
+
+void TestHistory::rollKeepsTheSelectionAndThePlace_data() {
+    QTest::addColumn<bool>("scrolled");
+    QTest::addColumn<int>("rolls");
+    QTest::newRow("at the top") << false << 60;
+    QTest::newRow("scrolled down") << true << 60;
+    // 10,000 rolls: each new one pushes the oldest out at the end.
+    QTest::newRow("scrolled down, the list full") << true << int(RollHistory::kMaxEntries);
+}
+
+void TestHistory::rollKeepsTheSelectionAndThePlace() {
+    QFETCH(bool, scrolled);
+    QFETCH(int, rolls);
+    history_->resize(620, 320);
+    QVERIFY(QTest::qWaitForWindowExposed(history_));
+    auto* w6 = Control<QLineEdit>(main_, "txtAnzW6");
+    auto* roll = Control<QPushButton>(main_, "cmdRoll");
+    const auto rollOnce = [&] {
+        ScriptedDice dice;
+        dice.throws({3});
+        w6->setText(QStringLiteral("1"));
+        roll->click();
+    };
+    for (int n = 0; n < rolls; ++n) {
+        rollOnce();
+    }
+    QCOMPARE(int(main_->history().Entries().size()), rolls);
+    const auto numbers = [this](const QModelIndexList& rows) {
+        QStringList shown;
+        for (const QModelIndex& index : rows) {
+            shown << index.data().toString().section(QLatin1Char(','), 0, 0);
+        }
+        shown.sort();
+        return shown;
+    };
+    QItemSelection picked;
+    picked.select(list()->model()->index(5, 0), list()->model()->index(7, 0));
+    list()->selectionModel()->select(picked, QItemSelectionModel::Select);
+    const QStringList selected = numbers(list()->selectionModel()->selectedRows());
+    QCOMPARE(selected.size(), 3);
+    if (scrolled) {
+        list()->scrollTo(list()->model()->index(30, 0), QAbstractItemView::PositionAtTop);
+    }
+    const QString topBefore = list()->indexAt(QPoint(0, 0)).data().toString();
+
+    rollOnce();
+    QCOMPARE(numbers(list()->selectionModel()->selectedRows()), selected);
+    if (scrolled) {
+        QCOMPARE(list()->indexAt(QPoint(0, 0)).data().toString(), topBefore);
+    } else {
+        QCOMPARE(list()->verticalScrollBar()->value(), list()->verticalScrollBar()->minimum());
+        QVERIFY(row(1).startsWith(QStringLiteral("Wurf %1, ").arg(rolls + 1)));
+    }
+}
+
+void TestHistory::karmaAfterLeerenNamesTheRollItRollsAgain() {
+    // Roll 5 W6 against MW 9, Leeren, Alt+K: the roll numbers go on, and the Karma entry names
+    // the roll it rolled again, although Verlauf no longer lists it.
+    Control<QLineEdit>(main_, "txtMW")->setText(QStringLiteral("9"));
+    rollFromTheKeyboard(5, {1, 2, 3, 4, 5});
+    ScopedQuestionHandler yes([](const QString&, const QString&) { return true; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdClear"), Qt::LeftButton);
+    QVERIFY(main_->history().Entries().empty());
+    ScriptedDice dice;
+    dice.throws({6, 4, 2, 2, 3, 1});
+    QVERIFY(ActivateAndWait(main_));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+    QTRY_COMPARE(main_->history().Entries().size(), 1u);  // the access key clicks a moment later
+    const QString karma = row(1);
+    QVERIFY2(karma.startsWith(QLatin1String("Wurf 2, ")), qPrintable(karma));
+    QVERIFY2(karma.contains(QLatin1String("zu Wurf 1")), qPrintable(karma));
 }
 
 QTEST_MAIN(TestHistory)

@@ -1,6 +1,8 @@
 // The Options window: each change stored the moment it is made, and read back at the next start.
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -23,13 +25,15 @@ private slots:
     }
 
     void opensWithItsLayoutAndFocusOnOk();
-    void loadWritesOnlyWhatDiffersFromTheInitialState();
+    void openingAndClosingWritesNothing();
     void checkBoxesAreStoredAtOnceAndReadAtRestart();
     void resultDivideSwitchesTheViewAtOnce();
+    void patzerChangesTheOddsAtOnce();
     void typingStoresEveryNumber();
     void enteringEmptiesAndTabRestores();
     void refusesWhatIsNoSixteenBitNumber_data();
     void refusesWhatIsNoSixteenBitNumber();
+    void refusedValueIsNotRolledWith();
     void okClosesAndDestroysTheWindow();
     void checkBoxesFitEveryStyle_data();
     void checkBoxesFitEveryStyle();
@@ -40,6 +44,7 @@ private slots:
 private:
     QString settingsFile() const { return dir_->settingsFile(); }
     QString stored(const char* section, const char* key) const {
+        SettleWrites(*program_);
         return QString::fromStdString(ReadSetting(settingsFile().toStdString(), section, key));
     }
     OptionsWindow* open(const QByteArray& settings = {});
@@ -91,21 +96,39 @@ void TestOptions::opensWithItsLayoutAndFocusOnOk() {
                                  "txtReaktion", "chkResultDivide"}));
 }
 
-void TestOptions::loadWritesOnlyWhatDiffersFromTheInitialState() {
-    // No file: the splash is off, so opening stores "Splash" as "0" and creates the file.
-    QVERIFY(open() != nullptr);
-    QCOMPARE(ReadFile(settingsFile()), QByteArray("[Settings]\r\nSplash=0\r\n"));
+void TestOptions::openingAndClosingWritesNothing() {
+    // No file: opening the window and closing it with Ok makes none.
+    OptionsWindow* options = open();
+    QVERIFY(options != nullptr);
+    QTest::keyClick(options, Qt::Key_Return);  // Ok
+    QVERIFY(SettleWrites(*program_));
+    QVERIFY(!QFile::exists(settingsFile()));
     program_.reset();
 
-    const QByteArray file =
-        "[Settings]\r\nSplash=1\r\nPatzer=1\r\n[Initiative]\r\nIniwuerfel=2\r\n";
-    OptionsWindow* options = open(file);
-    QVERIFY(options != nullptr);
-    QCOMPARE(ReadFile(settingsFile()), file);  // the same values stored again
-    QVERIFY(Control<QCheckBox>(options, "chkSplash")->isChecked());
-    QVERIFY(Control<QCheckBox>(options, "chkPatzer")->isChecked());
-    QCOMPARE(Control<QLineEdit>(options, "txtIni")->text(), QStringLiteral("2"));
-    QCOMPARE(Control<QLineEdit>(options, "txtReaktion")->text(), QStringLiteral("0"));
+    // A file that holds the start values, and one that holds others: not touched at all.
+    for (const QByteArray& file :
+         {QByteArray("[Settings]\r\nSplash=0\r\n"),
+          QByteArray("[Settings]\r\nSplash=1\r\nPatzer=1\r\n[Initiative]\r\nIniwuerfel=2\r\n")}) {
+        WriteFile(settingsFile(), file);
+        const QDateTime written = QDateTime::currentDateTime().addSecs(-3600);
+        {
+            QFile stamp(settingsFile());
+            QVERIFY(stamp.open(QIODevice::ReadWrite));
+            QVERIFY(stamp.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        options = open(QByteArray());
+        QVERIFY(options != nullptr);
+        QCOMPARE(Control<QCheckBox>(options, "chkSplash")->isChecked(), file.contains("Splash=1"));
+        QCOMPARE(Control<QCheckBox>(options, "chkPatzer")->isChecked(), file.contains("Patzer=1"));
+        QCOMPARE(Control<QLineEdit>(options, "txtIni")->text(),
+                 file.contains("Iniwuerfel=2") ? QStringLiteral("2") : QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(options, "txtReaktion")->text(), QStringLiteral("0"));
+        QTest::keyClick(options, Qt::Key_Return);
+        QVERIFY(SettleWrites(*program_));
+        QCOMPARE(ReadFile(settingsFile()), file);
+        QCOMPARE(QFileInfo(settingsFile()).lastModified(), written);  // not even rewritten
+        program_.reset();
+    }
 }
 
 void TestOptions::checkBoxesAreStoredAtOnceAndReadAtRestart() {
@@ -150,6 +173,30 @@ void TestOptions::resultDivideSwitchesTheViewAtOnce() {
     QVERIFY(Control<QCheckBox>(main_->optionsWindow(), "chkResultDivide")->isChecked());
 }
 
+void TestOptions::patzerChangesTheOddsAtOnce() {
+    OptionsWindow* options = open();
+    QVERIFY(options != nullptr);
+    // 2 W6 and 2 pool dice: every die a one in 1296, the ones reaching 2 far more often.
+    main_->findChild<QLineEdit*>(QStringLiteral("txtAnzW6"))->setText(QStringLiteral("2"));
+    main_->findChild<QLineEdit*>(QStringLiteral("txtPool"))->setText(QStringLiteral("2"));
+    auto* roll = Control<QPushButton>(main_, "cmdRoll");
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 0,1 %")),
+             qPrintable(roll->toolTip()));
+
+    auto* patzer = Control<QCheckBox>(options, "chkPatzer");
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    // The main window stays behind: the odds follow the rule without it being activated.
+    QCOMPARE(QApplication::activeWindow(), options);
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 13,2 %")),
+             qPrintable(roll->toolTip()));
+    QCOMPARE(roll->accessibleDescription(), roll->toolTip().section(QLatin1Char('\n'), 1));
+
+    QTest::mouseClick(patzer, Qt::LeftButton);
+    QCOMPARE(QApplication::activeWindow(), options);
+    QVERIFY2(roll->toolTip().contains(QStringLiteral("Patzer: 0,1 %")),
+             qPrintable(roll->toolTip()));
+}
+
 void TestOptions::typingStoresEveryNumber() {
     OptionsWindow* options = open();
     QVERIFY(options != nullptr);
@@ -178,6 +225,7 @@ void TestOptions::typingStoresEveryNumber() {
 void TestOptions::enteringEmptiesAndTabRestores() {
     OptionsWindow* options = open("[Initiative]\nIniwuerfel=3\n");
     QVERIFY(options != nullptr);
+    SettleWrites(*program_);
     const QByteArray before = ReadFile(settingsFile());
     auto* ini = Control<QLineEdit>(options, "txtIni");
     QTest::mouseClick(ini, Qt::LeftButton);
@@ -232,6 +280,27 @@ void TestOptions::refusesWhatIsNoSixteenBitNumber() {
     // What is stored is still a number, and the in-memory value matches it.
     QCOMPARE(program_->settings().Iniwuerfel, stored("Initiative", "Iniwuerfel").toInt());
     QCOMPARE(program_->settings().Reaktion, stored("Initiative", "Reaktion").toInt());
+    // It is the value from before: nothing typed on the way to the refused text stays.
+    QCOMPARE(program_->settings().Iniwuerfel, 4);
+    QCOMPARE(program_->settings().Reaktion, 6);
+}
+
+void TestOptions::refusedValueIsNotRolledWith() {
+    OptionsWindow* options = open("[Initiative]\nReaktion=5\n");
+    QVERIFY(options != nullptr);
+    MessageLog log;
+    auto* reaktion = Control<QLineEdit>(options, "txtReaktion");
+    QTest::mouseClick(reaktion, Qt::LeftButton);
+    QTest::keyClicks(reaktion, QStringLiteral("40000"));
+    QTest::keyClick(reaktion, Qt::Key_Tab);
+    QCOMPARE(log.messages.size(), 1);
+    QCOMPARE(stored("Initiative", "Reaktion"), QStringLiteral("5"));
+    QVERIFY(ActivateAndWait(main_));
+    QTest::mouseClick(Control<QPushButton>(main_, "cmdRollIni"), Qt::LeftButton);
+    QCOMPARE(Control<QLabel>(main_, "lblResultsTotal")->text(), QStringLiteral("5"));
+    program_.reset();
+    program_ = dir_->start();
+    QCOMPARE(program_->settings().Reaktion, 5);
 }
 
 void TestOptions::okClosesAndDestroysTheWindow() {
@@ -311,12 +380,20 @@ void TestOptions::failedWriteIsToldOnce() {
     QTest::mouseClick(patzer, Qt::LeftButton);
     QTest::mouseClick(patzer, Qt::LeftButton);
     QCOMPARE(program_->settings().PatzerOption, 1);  // applies until the program ends
+    QVERIFY(!SettleWrites(*program_));
     QCOMPARE(log.messages.size(), 1);
     QCOMPARE(log.messages[0].second, QStringLiteral("Einstellungen"));
     const QStringList lines = log.messages[0].first.split(QLatin1Char('\n'));
     QCOMPARE(lines[0], QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
     QVERIFY(lines.contains(settingsFile()));
     QVERIFY(lines.contains(QStringLiteral("Die Datei ist schreibgeschützt.")));
+    // At the end the program says once more what is lost.
+    program_.reset();
+    QCOMPARE(log.messages.size(), 2);
+    QCOMPARE(log.messages[1].second, QStringLiteral("Einstellungen"));
+    QVERIFY2(log.messages[1].first.contains(QLatin1String("[Settings] Patzer=1")),
+             qPrintable(log.messages[1].first));
+    QVERIFY(log.messages[1].first.contains(QStringLiteral("Die Datei ist schreibgeschützt.")));
     QFile::setPermissions(settingsFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(ReadFile(settingsFile()), file);
 }
@@ -339,11 +416,14 @@ void TestOptions::userPlaceStartsFromTheDefaults() {
     OptionsWindow* options = main_->optionsWindow();
     QVERIFY(options != nullptr);
     QVERIFY(ActivateAndWait(options));
+    QVERIFY(!QFile::exists(QFileInfo(userFile).path()));  // opening changes nothing
+    QTest::mouseClick(Control(options, "chkSplash"), Qt::LeftButton);
+    QVERIFY(SettleWrites(*program_));
     QCOMPARE(QFileInfo(QFileInfo(userFile).path()).permissions() & 0x0077, 0);  // only the user
     const QString stored = QString::fromUtf8(ReadFile(userFile));
     QVERIFY2(stored.contains(QLatin1String("Patzer=1")), qPrintable(stored));
     QVERIFY(stored.contains(QLatin1String("ResultDivide=1")));
-    QVERIFY(stored.contains(QLatin1String("Splash=0")));
+    QVERIFY(stored.contains(QLatin1String("Splash=1")));
     QCOMPARE(ReadFile(settingsFile()), QByteArray("[Settings]\nPatzer=1\nResultDivide=1\n"));
 }
 

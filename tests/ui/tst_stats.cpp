@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "settings/datfiles.h"
+#include "ui/optionswindow.h"
 #include "ui/statswindow.h"
 #include "uitest.h"
 
@@ -25,10 +26,13 @@ private slots:
     void refusesWhatIsNoAttribute_data();
     void refusesWhatIsNoAttribute();
     void buttonSetsUpTheAttributeTest();
+    void initiativeValuesAreThoseOfEinstellungen_data();
+    void initiativeValuesAreThoseOfEinstellungen();
 
 private:
     StatsWindow* open(const QByteArray& settings = {});
     QString stored(const char* key) const {
+        SettleWrites(*program_);
         return QString::fromStdString(
             ReadSetting(dir_->settingsFile().toStdString(), "Statistiken", key));
     }
@@ -130,6 +134,78 @@ void TestStats::buttonSetsUpTheAttributeTest() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the attribute test
     QVERIFY(dice.usedUpExactly());
     QCOMPARE(Control<QLabel>(main_, "lblSuccessTotal")->text(), QStringLiteral("3"));
+}
+
+void TestStats::initiativeValuesAreThoseOfEinstellungen_data() {
+    QTest::addColumn<bool>("typedInStats");
+    QTest::addColumn<QString>("statsField");
+    QTest::addColumn<QString>("optionsField");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("value");
+    QTest::newRow("Reaktion in Statistiken") << true << "txtReaktion"
+                                             << "txtReaktion"
+                                             << "Reaktion"
+                                             << "7" << 7;
+    QTest::newRow("Initiative in Statistiken") << true << "txtInitiative"
+                                               << "txtIni"
+                                               << "Iniwuerfel"
+                                               << "3" << 3;
+    QTest::newRow("Reaktion in Einstellungen") << false << "txtReaktion"
+                                               << "txtReaktion"
+                                               << "Reaktion"
+                                               << "-4" << -4;
+    QTest::newRow("Iniwürfel in Einstellungen") << false << "txtInitiative"
+                                                << "txtIni"
+                                                << "Iniwuerfel"
+                                                << "2" << 2;
+    QTest::newRow("Reaktion beyond two digits") << true << "txtReaktion"
+                                                << "txtReaktion"
+                                                << "Reaktion"
+                                                << "150" << 150;
+}
+
+void TestStats::initiativeValuesAreThoseOfEinstellungen() {
+    QFETCH(bool, typedInStats);
+    QFETCH(QString, statsField);
+    QFETCH(QString, optionsField);
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(int, value);
+    StatsWindow* stats = open("[Initiative]\nReaktion=1\nIniwuerfel=1\n");
+    QVERIFY(stats != nullptr);
+    QCOMPARE(Control<QLineEdit>(stats, "txtReaktion")->text(), QStringLiteral("1"));
+    QCOMPARE(Control<QLineEdit>(stats, "txtInitiative")->text(), QStringLiteral("1"));
+    main_->findChild<QAction*>(QStringLiteral("mnuEinstellungen"))->trigger();
+    OptionsWindow* options = main_->optionsWindow();
+    QVERIFY(options != nullptr);
+
+    auto* inStats = Control<QLineEdit>(stats, statsField.toLatin1());
+    auto* inOptions = Control<QLineEdit>(options, optionsField.toLatin1());
+    QLineEdit* typedInto = typedInStats ? inStats : inOptions;
+    QLineEdit* other = typedInStats ? inOptions : inStats;
+    QVERIFY(ActivateAndWait(typedInto->window()));
+    QTest::mouseClick(typedInto, Qt::LeftButton);
+    QTest::keyClicks(typedInto, typed);
+    QCOMPARE(other->text(), typed);  // at once, while the player still types
+    QTest::keyClick(typedInto, Qt::Key_Tab);
+    QCOMPARE(typedInto->text(), typed);
+    const std::int16_t ProgramSettings::*member = key == QLatin1String("Reaktion")
+                                                      ? &ProgramSettings::Reaktion
+                                                      : &ProgramSettings::Iniwuerfel;
+    QCOMPARE(int(program_->settings().*member), value);
+    QVERIFY(SettleWrites(*program_));
+    QCOMPARE(QString::fromStdString(
+                 ReadSetting(dir_->settingsFile().toStdString(), "Initiative", key.toStdString())),
+             typed);
+    QVERIFY(!QString::fromUtf8(ReadFile(dir_->settingsFile())).contains("[Statistiken]"));
+
+    // The attribute button and the initiative roll both use the one value.
+    QTest::mouseClick(
+        Control<QPushButton>(
+            stats, statsField == QLatin1String("txtReaktion") ? "cmdReaktion" : "cmdInitiative"),
+        Qt::LeftButton);
+    QCOMPARE(Control<QLineEdit>(main_, "txtAnzW6")->text(), QString::number(value));
 }
 
 QTEST_MAIN(TestStats)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 
@@ -100,6 +101,13 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Waits until the program's settings writer has tried every change, and shows what it told.
+inline bool SettleWrites(Program& program) {
+    const bool written = program.settingsWriter().WaitUntilWritten(std::chrono::seconds(60));
+    QCoreApplication::sendPostedEvents();  // its message, posted to this thread
+    return written;
+}
 
 // A dialog counts as active as soon as its parent is; wait until it really holds the focus.
 inline bool ActivateAndWait(QWidget* window) {

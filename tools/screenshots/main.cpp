@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "dice/odds.h"
 #include "dice/wuerfel.h"
 #include "ui/aboutwindow.h"
 #include "ui/historywindow.h"
@@ -52,6 +54,42 @@ void Save(QWidget* window, const QDir& out, const QString& name) {
     }
 }
 
+// An earlier evening in the history file, so that Verlauf shows it under its date.
+void StoreEarlierEvening(const QString& path) {
+    struct Roll {
+        int w6, pool, mw;
+        DiceList dice, pool_;
+        int successes, ones;
+    };
+    const Roll rolls[] = {
+        {6, 2, 4, {11, 5, 4, 3, 2, 1}, {5, 1}, 4, 2},
+        {4, 0, 5, {9, 5, 2, 1}, {}, 2, 1},
+        {8, 3, 6, {13, 8, 5, 4, 4, 3, 2, 1}, {7, 3, 1}, 3, 2},
+    };
+    std::string journal;
+    int number = 0;
+    for (const Roll& roll : rolls) {
+        HistoryEntry entry;
+        entry.number = ++number;
+        StampEntry(entry, "2027-01-02 20:4" + std::to_string(number) + ":17");
+        entry.mw = roll.mw;
+        entry.input = std::to_string(roll.w6) + " W6 + " + std::to_string(roll.pool) +
+                      " Pool, MW " + std::to_string(roll.mw);
+        entry.dice = roll.dice;
+        entry.pool = roll.pool_;
+        entry.successes = roll.successes;
+        entry.ones = roll.ones;
+        entry.luck = SuccessesAtLeast(static_cast<std::int16_t>(roll.mw), roll.w6 + roll.pool,
+                                      roll.successes);
+        journal += JournalLine(entry, "earlier");
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(journal.data(), static_cast<qint64>(journal.size())) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,6 +105,7 @@ int main(int argc, char* argv[]) {
     ApplyProgramLook();
 
     QTemporaryDir dir;
+    StoreEarlierEvening(dir.filePath(QLatin1String(kHistoryFileName)));
     Program program(SettingsPlace{ToEngine(dir.filePath(QStringLiteral("trevask_dice.dat"))), {}});
     program.start();
     MainWindow* main = program.mainWindow();
@@ -98,6 +137,7 @@ int main(int argc, char* argv[]) {
     main->findChild<QLineEdit*>(QStringLiteral("txtUDCount"))->setText(QStringLiteral("3"));
     main->findChild<QPushButton*>(QStringLiteral("cmdRoll"))->click();
     main->findChild<QAction*>(QStringLiteral("mnuVerlauf"))->trigger();
+    main->historyWindow()->resize(760, 400);
     Save(main->historyWindow(), out, QStringLiteral("history"));
     main->findChild<QAction*>(QStringLiteral("mnuStatistiken"))->trigger();
     Save(main->statsWindow(), out, QStringLiteral("stats"));
