@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <random>
 #include <thread>
 #include <utility>
@@ -82,10 +81,9 @@ Failure FailureOf(int error) {
 }
 
 // Under a file-size limit the write fails with EFBIG, which is told, instead of ending the
-// program with a signal.
+// program with a signal. Set before every write, a single call that costs next to nothing.
 void IgnoreFileSizeSignal() {
-    static std::once_flag once;
-    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void (*beforeCommitHook)(const std::string&) = nullptr;

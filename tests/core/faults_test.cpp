@@ -18,6 +18,15 @@ TEST(Faults, ReadOnlyDiskRefusesTheWrite) {
 TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
     GTEST_SKIP() << "needs fork and SIGKILL";
 }
+TEST(Faults, FileSizeLimitIsToldAndTheProgramLives) {
+    GTEST_SKIP() << "needs fork and RLIMIT_FSIZE";
+}
+TEST(Faults, InPlaceWriterKilledAtRandomMomentsLeavesOldOrNew) {
+    GTEST_SKIP() << "needs fork and SIGKILL";
+}
+TEST(Faults, NextWriteRemovesWhatKilledWritersLeft) {
+    GTEST_SKIP() << "needs fork and SIGKILL";
+}
 
 #else
 
@@ -28,10 +37,13 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
+#include "platform/platform.h"
 #include "settings/datfiles.h"
 #include "temp_dir.h"
 
@@ -40,10 +52,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // A settings file with some bulk, so that a write takes long enough to be interrupted.
-std::string FileWith(int value) {
+// With `fillerLines` given, every line holds the value, so that a mix of two contents shows.
+std::string FileWith(int value, int fillerLines = 0) {
     std::string content = "; Trevask Dice\r\n";
-    for (int i = 0; i < 400; ++i) {
-        content += "; filler line " + std::to_string(i) + " ...........................\r\n";
+    for (int i = 0; i < (fillerLines > 0 ? fillerLines : 400); ++i) {
+        content += "; filler line " + std::to_string(i) +
+                   (fillerLines > 0 ? " of " + std::to_string(value) : std::string()) +
+                   " ...........................\r\n";
     }
     return content + "[Settings]\r\nSplash=1\r\n[Initiative]\r\nReaktion=" + std::to_string(value) +
            "\r\n";
@@ -201,6 +216,226 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
     RecordProperty("writes", static_cast<int>(writes));
     EXPECT_TRUE(WriteSetting(file, "Initiative", "Reaktion", "9"));  // a leftover .tmp is harmless
     EXPECT_EQ(ReadBytes(file), FileWith(9));
+}
+
+TEST(Faults, FileSizeLimitIsToldAndTheProgramLives) {
+    // The signal keeps its default, as in the program: it would end the process.
+    TempDir dir;
+    const struct {
+        const char* name;
+        bool hardLink;
+    } cases[] = {{"replaced", false}, {"rewritten in place", true}};
+    for (const auto& c : cases) {
+        const std::string file = dir.File(std::string("limit-") + (c.hardLink ? "l" : "r"));
+        const std::string old = FileWith(1);
+        WriteBytes(file, old);
+        if (c.hardLink) {
+            fs::create_hard_link(file, file + ".other");
+        }
+        const int status = InChild([&] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit small{1000, 1000};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const WriteResult result = WriteSetting(file, "Initiative", "Reaktion", "2");
+            return !result && result.reason ==
+                                  "Die Datei würde größer, als das System diesem Programm erlaubt."
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(status, 0) << c.name << ": 1 is a wrong answer, " << 128 + SIGXFSZ
+                             << " the signal";
+        EXPECT_EQ(ReadBytes(file), old) << c.name;
+    }
+}
+
+// Kills writers of `file` at random moments, `kills` times, each while it writes the values
+// first, first + 1, ...; after each kill `read` gives what a reader sees. Counts how often
+// that was neither the last finished value nor the one in flight.
+struct KillCount {
+    int kills = 0;
+    long writes = 0;
+    int torn = 0;
+};
+
+// `write` gives the file the content FileWith(value, fillerLines).
+using ValueWriter = std::function<bool(const std::string& file, int value)>;
+
+bool WriteTheSetting(const std::string& file, int value) {
+    return WriteSetting(file, "Initiative", "Reaktion", std::to_string(value)).ok;
+}
+
+KillCount KillWriters(const std::string& file, int kills, std::uint32_t seed,
+                      const std::function<std::string()>& read, int fillerLines = 0,
+                      const ValueWriter& write = WriteTheSetting) {
+    const auto FileWith = [fillerLines](int value) { return ::FileWith(value, fillerLines); };
+    KillCount count;
+    WriteBytes(file, FileWith(0));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 5; i >= 0; --i) {
+        EXPECT_TRUE(write(file, i));
+    }
+    const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start) /
+                          6;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, 3 * perWrite.count() + 200);  // microseconds
+    int next = 1;
+    while (count.kills < kills) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return count;
+        }
+        const int first = next;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            (void)!::write(pipeFds[1], "r", 1);
+            for (int value = first;; ++value) {
+                if (!write(file, value)) {
+                    ::_exit(1);
+                }
+                (void)!::write(pipeFds[1], "w", 1);
+            }
+        }
+        ::close(pipeFds[1]);
+        char ready = 0;
+        (void)!::read(pipeFds[0], &ready, 1);
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ++count.kills;
+        long done = 0;
+        char bytes[4096];
+        for (ssize_t got; (got = ::read(pipeFds[0], bytes, sizeof bytes)) > 0;) {
+            done += got;
+        }
+        ::close(pipeFds[0]);
+        count.writes += done;
+        const std::string content = read();
+        const int finished = first + static_cast<int>(done) - 1;
+        const bool inFlight = content == FileWith(finished + 1);
+        if (content != FileWith(finished) && !inFlight) {
+            ++count.torn;
+            WriteBytes(file, FileWith(finished));  // go on from a whole file
+        }
+        next = (inFlight ? finished + 1 : finished) + 1;
+    }
+    return count;
+}
+
+// The journals of writes in place go to the user's folder; one of the test's own.
+class JournalPlace {
+public:
+    explicit JournalPlace(const std::string& dir) {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        had_ = old != nullptr;
+        old_ = had_ ? old : "";
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
+    ~JournalPlace() {
+        if (had_) {
+            ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    JournalPlace(const JournalPlace&) = delete;
+    JournalPlace& operator=(const JournalPlace&) = delete;
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(Faults, InPlaceWriterKilledAtRandomMomentsLeavesOldOrNew) {
+    const struct {
+        const char* name;
+        bool readOnlyFolder;  // else a second name in another folder
+    } cases[] = {{"hard link", false}, {"read-only folder", true}};
+    for (const auto& c : cases) {
+        if (c.readOnlyFolder && ::geteuid() == 0) {
+            std::printf(
+                "[ SKIPPED  ] %s: root writes into read-only folders; CI runs this as an "
+                "ordinary user\n",
+                c.name);
+            continue;
+        }
+        TempDir dir;
+        JournalPlace journals(dir.File("config"));
+        fs::create_directory(dir.File("a"));
+        fs::create_directory(dir.File("b"));
+        const std::string file = dir.File("a/trevask_dice.dat");
+        const std::string other = dir.File("b/other.dat");
+        WriteBytes(file, std::string());
+        if (c.readOnlyFolder) {
+            ::chmod(dir.File("a").c_str(), 0555);
+        } else {
+            fs::create_hard_link(file, other);
+        }
+        // A reader by the other name, or by the same one: what the program would read.
+        const std::string& readName = c.readOnlyFolder ? file : other;
+        // A whole new content each time, large enough to take several writes to the disk, so
+        // that a kill can come between them and a mix of old and new would show.
+        constexpr int kLines = 4000;
+        const KillCount count = KillWriters(
+            file, 300, 20270103,
+            [&readName] {
+                const auto content = platform::ReadFile(readName, 1 << 20);
+                return content ? content->bytes : std::string();
+            },
+            kLines,
+            [](const std::string& path, int value) {
+                return platform::ReplaceContent(path, FileWith(value, kLines)) ==
+                       platform::Failure::None;
+            });
+        RecordProperty(std::string("torn, ") + c.name, count.torn);
+        std::printf("%s: %d torn in %d kills, %ld writes\n", c.name, count.torn, count.kills,
+                    count.writes);
+        EXPECT_EQ(count.torn, 0) << c.name << ", in " << count.kills << " kills";
+        EXPECT_GT(count.writes, 0) << c.name;
+        EXPECT_TRUE(WriteSetting(file, "Initiative", "Reaktion", "9")) << c.name;  // finishes any
+        EXPECT_EQ(ReadSetting(file, "Initiative", "Reaktion"), "9") << c.name;
+        ::chmod(dir.File("a").c_str(), 0755);
+    }
+}
+
+TEST(Faults, NextWriteRemovesWhatKilledWritersLeft) {
+    const struct {
+        const char* name;
+        bool hardLink;
+    } cases[] = {{"replaced", false}, {"rewritten in place", true}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        JournalPlace journals(dir.File("config"));
+        fs::create_directory(dir.File("config"));
+        const std::string file = dir.File("trevask_dice.dat");
+        WriteBytes(file, FileWith(0));
+        if (c.hardLink) {
+            fs::create_hard_link(file, dir.File("other.dat"));
+        }
+        const auto leftovers = [&] {
+            int found = 0;
+            for (const std::string& folder : {dir.Path(), dir.File("config/trevask-dice")}) {
+                std::error_code missing;
+                for (const auto& entry : fs::directory_iterator(folder, missing)) {
+                    const std::string name = entry.path().filename().string();
+                    found += name != "trevask_dice.dat" && name != "other.dat" && name != "config";
+                }
+            }
+            return found;
+        };
+        int before = 0;
+        for (std::uint32_t seed = 1; seed < 30 && before == 0; ++seed) {
+            (void)KillWriters(file, 100, seed, [&] { return std::string(); });
+            before = leftovers();
+        }
+        RecordProperty(std::string("left by 100 kills, ") + c.name, before);
+        ASSERT_GT(before, 0) << c.name << ": no kill came in the middle of a write";
+        ASSERT_TRUE(WriteSetting(file, "Initiative", "Reaktion", "9")) << c.name;
+        EXPECT_EQ(leftovers(), 0) << c.name;
+        EXPECT_EQ(ReadBytes(file), FileWith(9)) << c.name;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
+#include "child_process.h"
 #include "platform/platform.h"
 #include "settings/datfiles.h"
 #include "settings/optionstable.h"
@@ -388,6 +391,109 @@ TEST_F(SettingsTest, FailedWriteIsToldOnceAndStillApplies) {
     EXPECT_EQ(messages[0].second, "Einstellungen");
     EXPECT_EQ(messages[0].first, "Die Einstellungen konnten nicht gespeichert werden.\n\n" + file +
                                      "\nAn ihrer Stelle steht ein Ordner.");
+}
+
+// A copy of the program that stopped while it held the settings file.
+class HeldFile : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir.File("trevask_dice.dat");
+    ProgramSettings settings;
+    std::mutex mutex;
+    std::vector<std::string> told;
+    std::unique_ptr<ChildProcess> holder;
+
+    MessageSink Sink() {
+        return [this](const std::string& text, const std::string&) {
+            std::lock_guard<std::mutex> lock(mutex);
+            told.push_back(text);
+        };
+    }
+    std::vector<std::string> Told() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return told;
+    }
+    void SetUp() override {
+        WriteBytes(file, "[Settings]\nSplash=1\n");
+        settings.SettingsFile = file;
+        holder = std::make_unique<ChildProcess>(HelperProgram("lock_holder"),
+                                                std::vector<std::string>{file, "60"});
+        ASSERT_TRUE(holder->started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(file + ".held") &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(std::filesystem::exists(file + ".held")) << "the helper never took the lock";
+    }
+};
+
+TEST_F(HeldFile, ChangesReturnAtOnceAndAreStoredOnceTheFileIsFree) {
+    SettingsWriter writer(settings, Sink());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(writer.Write("Settings", "Patzer", "1"));
+    EXPECT_TRUE(writer.Write("Settings", "Splash", "0"));
+    EXPECT_TRUE(writer.Write("Settings", "Patzer", "0"));  // the newest value wins
+    // Each write used to wait 2 s for the file; now none waits for it at all.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(writer.Stored("Settings", "Patzer"), "0");  // what a window that opens reads
+
+    EXPECT_FALSE(writer.WaitUntilWritten(std::chrono::seconds(30)));
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_NE(Told()[0].find("Die Datei wird gerade von einem anderen Programm benutzt."),
+              std::string::npos);
+    EXPECT_TRUE(writer.Write("Statistiken", "Magie", "3"));
+    EXPECT_FALSE(writer.WaitUntilWritten(std::chrono::seconds(30)));
+    EXPECT_EQ(Told().size(), 1u);  // told once
+    EXPECT_EQ(ReadBytes(file), "[Settings]\nSplash=1\n");
+
+    holder->Kill();
+    EXPECT_TRUE(writer.Write("Settings", "ResultDivide", "1"));  // the next change tries all
+    ASSERT_TRUE(writer.WaitUntilWritten(std::chrono::seconds(30)));
+    EXPECT_EQ(ReadBytes(file),
+              "[Settings]\nSplash=0\nPatzer=0\nResultDivide=1\n[Statistiken]\nMagie=3\n");
+    writer.Finish();
+    EXPECT_EQ(Told().size(), 1u);  // nothing lost, nothing more to say
+}
+
+TEST_F(HeldFile, AtTheEndWhatWasNotStoredIsNamedAfterTwoSecondsAtMost) {
+    SettingsWriter writer(settings, Sink());
+    EXPECT_TRUE(writer.Write("Settings", "Patzer", "1"));
+    EXPECT_TRUE(writer.Write("Initiative", "Reaktion", "5"));
+    const auto start = std::chrono::steady_clock::now();
+    writer.Finish();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(15));  // bounded, never for good
+    const std::vector<std::string> messages = Told();
+    ASSERT_FALSE(messages.empty());
+    const std::string& last = messages.back();
+    EXPECT_EQ(
+        last.rfind("Diese Einstellungen konnten nicht gespeichert werden und gehen verloren:", 0),
+        0u)
+        << last;
+    EXPECT_NE(last.find("[Settings] Patzer=1"), std::string::npos) << last;
+    EXPECT_NE(last.find("[Initiative] Reaktion=5"), std::string::npos) << last;
+    EXPECT_NE(last.find(file), std::string::npos) << last;
+    EXPECT_LE(messages.size(), 2u);
+    EXPECT_FALSE(writer.Write("Settings", "Patzer", "0"));  // after the end, nothing is taken
+    EXPECT_EQ(ReadBytes(file), "[Settings]\nSplash=1\n");
+}
+
+TEST(SettingsWriterTest, ManyChangesInARowAreAllStoredInOrder) {
+    TempDir dir;
+    ProgramSettings settings;
+    settings.SettingsFile = dir.File("trevask_dice.dat");
+    SettingsWriter writer(settings, [](const std::string&, const std::string&) {});
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(writer.Write("Statistiken", "K" + std::to_string(i % 20), std::to_string(i)));
+    }
+    ASSERT_TRUE(writer.WaitUntilWritten(std::chrono::seconds(60)));
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_EQ(ReadSetting(settings.SettingsFile, "Statistiken", "K" + std::to_string(k)),
+                  std::to_string(180 + k));
+    }
+    const std::string bytes = ReadBytes(settings.SettingsFile);
+    EXPECT_LT(bytes.find("K0="), bytes.find("K19="));  // in the order they first came
 }
 
 }  // namespace

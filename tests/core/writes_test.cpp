@@ -1,9 +1,12 @@
 // How the settings file is written: byte-order marks, UTF-16, leftovers, a lock held by another
-// process, hard links, owners, and a write that reports success only when the value reads back.
+// process, hard links, owners, access lists and attributes, changes by other programs, the
+// reasons told, and a write that reports success only when the value reads back.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -15,7 +18,15 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/platform.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -56,6 +67,30 @@ TEST_F(WritesTest, Utf16FilesAreReadAndNeverRewritten) {
         EXPECT_EQ(result.reason, "Die Datei ist in UTF-16 gespeichert.");
         EXPECT_EQ(ReadBytes(file), bytes) << c.name;
     }
+}
+
+TEST_F(WritesTest, Utf16WithoutAMarkIsReadAsUtf16AndNeverRewritten) {
+    // NUL bytes in every other place: the high bytes of the letters.
+    const struct {
+        const char* name;
+        bool bigEndian;
+    } cases[] = {{"little-endian", false}, {"big-endian", true}};
+    for (const auto& c : cases) {
+        std::string bytes;
+        for (char ch : std::string("[Settings]\r\nSplash=1\r\n[Initiative]\r\nReaktion=5\r\n")) {
+            bytes += c.bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+        }
+        WriteBytes(file, bytes);
+        EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "1") << c.name;
+        EXPECT_EQ(ReadSetting(file, "initiative", "reaktion"), "5") << c.name;
+        const WriteResult result = WriteSetting(file, "Settings", "Patzer", "1");
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(result.reason, "Die Datei ist in UTF-16 gespeichert.") << c.name;
+        EXPECT_EQ(ReadBytes(file), bytes) << c.name;  // no ASCII line appended to it
+    }
+    // A file of one byte per letter with a stray NUL is no UTF-16 file.
+    WriteBytes(file, std::string("[Settings]\nSplash=1\n\0\n", 21));
+    EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "1");
 }
 
 TEST_F(WritesTest, KeySpellingStaysAndTheLastLineEnds) {
@@ -203,6 +238,202 @@ TEST_F(WritesTest, FolderThatTakesNoNewFileStillWritesAWritableFile) {
     EXPECT_EQ(ReadBytes(file), "[Settings]\nSplash=0\n");
     EXPECT_FALSE(absent);  // a new file the folder cannot take
     EXPECT_FALSE(fs::exists(dir.File("absent.dat")));
+}
+
+// What another program does to the file between our read and our replace.
+std::string editedFile;
+void EditorAddsASection(const std::string& path) {
+    if (path == editedFile) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << "[Editor]\nFont=Mono\n";
+        editedFile.clear();  // once
+    }
+}
+
+TEST_F(WritesTest, ChangeByAnotherProgramBetweenReadAndReplaceIsKept) {
+    WriteBytes(file, "[Settings]\nSplash=1\n");
+    editedFile = fs::canonical(file).string();
+    platform::SetBeforeCommitHook(&EditorAddsASection);
+    const WriteResult result = WriteSetting(file, "Settings", "Patzer", "1");
+    platform::SetBeforeCommitHook(nullptr);
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_TRUE(editedFile.empty()) << "the editor never came";
+    EXPECT_EQ(ReadBytes(file), "[Settings]\nSplash=1\nPatzer=1\n[Editor]\nFont=Mono\n");
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            out.append(buffer, got);
+        }
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+TEST_F(WritesTest, AccessListAndExtendedAttributesStay) {
+    WriteBytes(file, "[Settings]\nSplash=1\n");
+    ::chmod(file.c_str(), 0640);
+    if (std::system(("setfacl -m u:4242:rw- '" + file + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "setfacl (Debian's acl) is missing, or this file system keeps no ACL";
+    }
+    const bool attributes = ::setxattr(file.c_str(), "user.trevask", "kept", 4, 0) == 0;
+    const std::string acl = CommandOutput("getfacl -cp '" + file + "'");
+    ASSERT_NE(acl.find("user:4242:rw-"), std::string::npos) << acl;
+    ASSERT_NE(acl.find("group::r--"), std::string::npos) << acl;
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    ASSERT_TRUE(WriteSetting(file, "Settings", "Splash", "0"));
+    EXPECT_EQ(ReadBytes(file), "[Settings]\nSplash=0\n");
+    EXPECT_EQ(CommandOutput("getfacl -cp '" + file + "'"), acl);  // group rights did not grow
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (attributes) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(file.c_str(), "user.trevask", value, sizeof value), 4);
+        EXPECT_EQ(std::string(value), "kept");
+    }
+}
+
+TEST_F(WritesTest, RootFollowsNoLinkThatAnotherUserOwns) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root is at risk here, and only root can give a link away";
+    }
+    // A player's portable folder, with a link planted to a file of root's.
+    const std::string target = dir.File("roots-own.conf");
+    WriteBytes(target, "[Settings]\nSplash=1\n");
+    fs::create_symlink(target, file);
+    constexpr uid_t kPlayer = 65534;
+    ASSERT_EQ(::lchown(file.c_str(), kPlayer, kPlayer), 0);
+    const WriteResult result = WriteSetting(file, "Settings", "Splash", "0");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.reason,
+              "Die Datei ist eine Verknüpfung eines anderen Benutzers; der Administrator folgt "
+              "ihr nicht.");
+    EXPECT_EQ(ReadBytes(target), "[Settings]\nSplash=1\n");
+    // Root's own link is followed as before.
+    ASSERT_EQ(::lchown(file.c_str(), 0, 0), 0);
+    EXPECT_TRUE(WriteSetting(file, "Settings", "Splash", "0"));
+    EXPECT_EQ(ReadBytes(target), "[Settings]\nSplash=0\n");
+}
+
+TEST_F(WritesTest, ReasonsSayWhatHappened) {
+    const std::string plain = dir.File("plain");
+    WriteBytes(plain, "x");
+    const struct {
+        const char* name;
+        std::function<std::string()> prepare;  // gives the path to write
+        const char* reason;                    // null: the write succeeds
+    } cases[] = {
+        {"the settings folder's parent is a file",
+         [&] { return plain + "/trevask-dice/trevask_dice.dat"; },
+         "Im Pfad des Ordners steht eine Datei, wo ein Ordner sein müsste."},
+        {"a folder that may be written but not listed",
+         [&] {
+             fs::create_directory(dir.File("0333"));
+             ::chmod(dir.File("0333").c_str(), 0333);
+             return dir.File("0333/trevask_dice.dat");
+         },
+         nullptr},
+        {"a folder under the name of an old lock file",
+         [&] {
+             fs::create_directories(dir.File("locked/trevask_dice.dat.lock"));
+             return dir.File("locked/trevask_dice.dat");
+         },
+         nullptr},
+        {"a link to nothing",
+         [&] {
+             fs::create_symlink(dir.File("gone.dat"), dir.File("dangling.dat"));
+             return dir.File("dangling.dat");
+         },
+         "Die Datei ist eine Verknüpfung, deren Ziel fehlt."},
+        {"a named pipe",
+         [&] {
+             ::mkfifo(dir.File("pipe.dat").c_str(), 0600);
+             return dir.File("pipe.dat");
+         },
+         "An ihrer Stelle steht ein Gerät oder eine Pipe, keine Datei."},
+        {"a device",
+         [&] {
+             fs::create_symlink("/dev/null", dir.File("device.dat"));
+             return dir.File("device.dat");
+         },
+         "An ihrer Stelle steht ein Gerät oder eine Pipe, keine Datei."},
+        {"a folder",
+         [&] {
+             fs::create_directory(dir.File("folder.dat"));
+             return dir.File("folder.dat");
+         },
+         "An ihrer Stelle steht ein Ordner."},
+    };
+    for (const auto& c : cases) {
+        const std::string path = c.prepare();
+        const WriteResult result = WriteSetting(path, "Settings", "Splash", "0");
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(result) << c.name << ": " << result.reason;
+            EXPECT_EQ(ReadSetting(path, "Settings", "Splash"), "0") << c.name;
+        } else {
+            EXPECT_FALSE(result) << c.name;
+            EXPECT_EQ(result.reason, c.reason) << c.name;
+        }
+    }
+    struct stat pipe {};
+    ASSERT_EQ(::lstat(dir.File("pipe.dat").c_str(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));  // not replaced by a plain file
+    ::chmod(dir.File("0333").c_str(), 0755);
+}
+
+TEST_F(WritesTest, HardLinkedNamesInTwoFoldersShareOneLock) {
+    // Eight copies of the program, each reaching the one file by either of two names.
+    fs::create_directory(dir.File("a"));
+    fs::create_directory(dir.File("b"));
+    const std::string names[] = {dir.File("a/trevask_dice.dat"), dir.File("b/other.dat")};
+    WriteBytes(names[0], "[Settings]\nSplash=1\n");
+    fs::create_hard_link(names[0], names[1]);
+    constexpr int kProcesses = 8;
+    constexpr int kKeys = 100;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k) {
+                // On a busy machine a writer may wait out its 2 s; the program's writer keeps
+                // the change and tries again, and so does this one.
+                WriteResult result;
+                for (int attempt = 0; attempt < 10 && !result; ++attempt) {
+                    result = WriteSetting(names[(p + k) % 2], "P" + std::to_string(p),
+                                          "K" + std::to_string(k), std::to_string(p * 1000 + k));
+                    if (result.failure != platform::Failure::Locked) {
+                        break;
+                    }
+                }
+                ok &= result.ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int lost = 0;
+    for (int p = 0; p < kProcesses; ++p) {
+        for (int k = 0; k < kKeys; ++k) {
+            lost += ReadSetting(names[k % 2], "P" + std::to_string(p), "K" + std::to_string(k)) !=
+                    std::to_string(p * 1000 + k);
+        }
+    }
+    RecordProperty("lost", lost);
+    EXPECT_EQ(lost, 0) << "of " << kProcesses * kKeys;
+    EXPECT_EQ(ReadBytes(names[0]).find('\0'), std::string::npos);
+    EXPECT_EQ(fs::hard_link_count(names[0]), 2u);
 }
 
 #endif

@@ -2,12 +2,17 @@
 // saved and emptied, while the main window goes on rolling.
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ui/filechooser.h"
 #include "ui/historywindow.h"
@@ -28,6 +33,8 @@ private slots:
     void listsEveryRollNewestFirst();
     void copiesSelectedOrAll();
     void savesTheWholeListAsUtf8();
+    void saveKeepsEveryNameAndRefusesAPipe();
+    void saveOnAFullDiskKeepsTheOldFileAndSaysSo();
     void readsEarlierEveningsBackAfterARestart();
     void loadsOlderEntriesAsThePlayerScrolls();
     void showsTheLuckOfTheEveningAndOfAllStoredRolls();
@@ -170,6 +177,66 @@ void TestHistory::savesTheWholeListAsUtf8() {
     QVERIFY(log.messages[0].first.startsWith(
         QStringLiteral("Der Verlauf konnte nicht gespeichert werden.")));
     QCOMPARE(log.messages[0].second, QStringLiteral("Verlauf"));
+}
+
+void TestHistory::saveKeepsEveryNameAndRefusesAPipe() {
+    rollFromTheKeyboard(1, {4});
+    QTemporaryDir out;
+    // A file with a second name: both names show the saved list.
+    const QString path = out.filePath(QStringLiteral("Alt.txt"));
+    const QString other = out.filePath(QStringLiteral("Zweitname.txt"));
+    WriteFile(path, "alt\n");
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    {
+        ScopedFileChooser chooser([&path] { return path; });
+        QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    }
+    QVERIFY(ReadFile(path).startsWith("Wurf 1"));
+    QCOMPARE(ReadFile(other), ReadFile(path));
+
+    // A named pipe is refused with its reason, and stays a pipe.
+    const QString pipe = out.filePath(QStringLiteral("pipe.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    MessageLog log;
+    ScopedFileChooser chooser([&pipe] { return pipe; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY2(log.messages[0].first.endsWith(
+                 QStringLiteral("An ihrer Stelle steht ein Gerät oder eine Pipe, keine Datei.")),
+             qPrintable(log.messages[0].first));
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+void TestHistory::saveOnAFullDiskKeepsTheOldFileAndSaysSo() {
+    QTemporaryDir out;
+    const QByteArray disk = QFile::encodeName(out.filePath(QStringLiteral("disk")));
+    QVERIFY(QDir().mkpath(QString::fromLocal8Bit(disk)));
+    if (::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=64k") != 0) {
+        QSKIP("cannot mount a small tmpfs here (not root)");
+    }
+    const QString path = out.filePath(QStringLiteral("disk/Alt.txt"));
+    const QByteArray old(1500, 'a');
+    WriteFile(path, old);
+    {
+        QFile filler(out.filePath(QStringLiteral("disk/filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        rollFromTheKeyboard(1, {3});
+    }
+    MessageLog log;
+    ScopedFileChooser chooser([&path] { return path; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    const QByteArray after = ReadFile(path);
+    ::umount2(disk.constData(), MNT_DETACH);
+    QCOMPARE(after, old);
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY2(log.messages[0].first.endsWith(QStringLiteral("Der Datenträger ist voll.")),
+             qPrintable(log.messages[0].first));
 }
 
 void TestHistory::readsEarlierEveningsBackAfterARestart() {
