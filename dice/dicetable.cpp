@@ -182,6 +182,14 @@ void DiceTable::AttributeChosen(int value) {
     ResetOtherFamily(Field::AnzW6);
 }
 
+void DiceTable::ProbeChosen(std::int16_t w6, std::int16_t pool, std::int16_t mw) {
+    fields.KarmaEnabled = false;
+    fields.txtAnzW6 = std::to_string(w6);
+    fields.txtPool = std::to_string(pool);
+    fields.txtMW = std::to_string(mw);
+    ResetOtherFamily(Field::AnzW6);
+}
+
 void DiceTable::MenuItem(MenuGroup group, int index) {
     const MenuGroupInfo& info = InfoOf(group);
     fields.Text(info.field) = std::to_string(index + info.offset);

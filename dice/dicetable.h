@@ -44,6 +44,10 @@ public:
     // Karma goes off, as a quick button does it.
     void AttributeChosen(int value);
 
+    // A saved test chosen in the window "Proben": its three numbers go into W6, Pool and MW,
+    // the free-roll fields reset and Karma goes off, as a quick button does it.
+    void ProbeChosen(std::int16_t w6, std::int16_t pool, std::int16_t mw);
+
     // The menu "&Würfel" sets only its own field and leaves the Karma command as it is.
     void MenuItem(MenuGroup group, int index);
 

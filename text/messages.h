@@ -44,3 +44,9 @@ inline constexpr char kHistoryFileFailedMessage[] =
     return "Den Verlauf leeren? " + std::to_string(rolls) +
            (rolls == 1 ? " Wurf geht verloren." : " Würfe gehen verloren.");
 }
+
+// A name for a saved test or a combatant that is empty, or longer than the file can keep.
+inline constexpr char kNoNameMessage[] = "Bitte einen Namen eingeben.";
+inline constexpr char kNameTooLongMessage[] = "Der Name ist zu lang.";
+// A list of saved tests or combatants that has no room left.
+inline constexpr char kListFullMessage[] = "Die Liste ist voll.";

@@ -1,6 +1,7 @@
 #include "ui/fieldguard.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -55,8 +56,40 @@ bool FieldGuard::isLeaving() const {
     return focus == current_ || (isMine(focus) && qobject_cast<QMenuBar*>(focus) != nullptr);
 }
 
+void FieldGuard::startAfresh() {
+    afresh_ = current_ != nullptr;
+}
+
+bool FieldGuard::startsEntry(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::InputMethod:
+            return !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty();
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)) {
+                return true;
+            }
+            const bool command = (key->modifiers() &
+                                  (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+            return !command && !key->text().isEmpty() && key->text().at(0).isPrint();
+        }
+        default:
+            return false;
+    }
+}
+
 bool FieldGuard::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType() || !isLeaving()) {
+        return false;
+    }
+    if (afresh_ && watched == current_ && startsEntry(event)) {
+        afresh_ = false;
+        // Entered once more; the click or key then goes on to the emptied field.
+        emit entered(fieldOf(current_));
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);
@@ -98,6 +131,7 @@ void FieldGuard::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (field == current_.data()) {
         return;  // back in the same field after a message box or another window
     }
+    afresh_ = false;
     current_ = field;
     if (field != nullptr) {
         emit entered(field);

@@ -8,6 +8,9 @@
 // A visit of the focus to the menu bar does not count as leaving: the field is validated when
 // the focus goes on from there to another control. Enter and menu shortcuts move no focus, so
 // they validate nothing.
+// After a roll the focus is still in the field it was in. startAfresh() makes the next click
+// into that field, or the next key that edits it, count as entering it once more, so that a
+// new number does not run on from the one just rolled.
 
 #include <QList>
 #include <QObject>
@@ -28,6 +31,10 @@ public:
 
     void addField(QLineEdit* field);
 
+    // The field the focus is in is entered again by the first click or editing key in it, unless
+    // the focus moves elsewhere first.
+    void startAfresh();
+
 signals:
     void entered(QLineEdit* field);
 
@@ -40,6 +47,9 @@ private:
     [[nodiscard]] QLineEdit* fieldOf(QWidget* widget) const;
     [[nodiscard]] bool validateCurrent();
     [[nodiscard]] bool isLeaving() const;
+    // Whether the event, reaching the field, starts a new entry in it: a click, or a key that
+    // types, deletes or pastes.
+    [[nodiscard]] static bool startsEntry(QEvent* event);
 
     QWidget* window_;
     Validator validator_;
@@ -49,4 +59,5 @@ private:
     QPointer<QWidget> current_;
     bool validating_ = false;
     bool refusedJustNow_ = false;
+    bool afresh_ = false;
 };

@@ -19,9 +19,11 @@
 #include "ui/fieldguard.h"
 #include "ui/fonts.h"
 #include "ui/historywindow.h"
+#include "ui/kampfrundewindow.h"
 #include "ui/optionswindow.h"
 #include "ui/pictures.h"
 #include "ui/placement.h"
+#include "ui/probenwindow.h"
 #include "ui/resulttext.h"
 #include "ui/showmessage.h"
 #include "ui/statswindow.h"
@@ -101,6 +103,11 @@ private:
     int limit_;
 };
 
+// The time a roll goes into the history with.
+std::string ClockText() {
+    return ToEngine(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
 // What the rolls read of the in-memory settings, at the moment they roll.
 RollRules RulesOf(const ProgramSettings& settings) {
     return {settings.PatzerOption, settings.Iniwuerfel, settings.Reaktion};
@@ -117,12 +124,10 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
              [this, show = MessageBoxSink()](const std::string& text, const std::string& title) {
                  binder_->copyOut();
                  show(text, title);
-             }) {
+             }),
+      probes_(writer, DecimalSeparator(), MessageBoxSink()) {
     setObjectName(QStringLiteral("frmMain"));
-    table_.SetClock([] {
-        return ToEngine(
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    });
+    table_.SetClock(ClockText);
     setWindowTitle(QLatin1String(kProgramTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -188,6 +193,14 @@ HistoryWindow* MainWindow::historyWindow() const {
 
 StatsWindow* MainWindow::statsWindow() const {
     return stats_;
+}
+
+ProbenWindow* MainWindow::probenWindow() const {
+    return proben_;
+}
+
+KampfrundeWindow* MainWindow::kampfrundeWindow() const {
+    return kampfrunde_;
 }
 
 void MainWindow::buildResultPanel(QWidget* client) {
@@ -329,6 +342,12 @@ void MainWindow::buildMenus() {
     QAction* statsItem = general->addAction(tr("&Statistiken"));
     statsItem->setObjectName(QStringLiteral("mnuStatistiken"));
     connect(statsItem, &QAction::triggered, this, &MainWindow::mnuStatistikenClicked);
+    QAction* probenItem = general->addAction(tr("&Proben"));
+    probenItem->setObjectName(QStringLiteral("mnuProben"));
+    connect(probenItem, &QAction::triggered, this, &MainWindow::mnuProbenClicked);
+    QAction* roundItem = general->addAction(tr("&Kampfrunde"));
+    roundItem->setObjectName(QStringLiteral("mnuKampfrunde"));
+    connect(roundItem, &QAction::triggered, this, &MainWindow::mnuKampfrundeClicked);
     QAction* quit = general->addAction(tr("&Beenden"));
     quit->setObjectName(QStringLiteral("mnuBeenden"));
     connect(quit, &QAction::triggered, this, &MainWindow::close);
@@ -354,6 +373,17 @@ void MainWindow::buildMenus() {
                 run([this, group, index] { table_.MenuItem(group, index); });
             });
         }
+    }
+
+    // Alt+1 … Alt+9 choose the first nine saved tests; the window "Proben" lists the keys.
+    for (int index = 0; index < static_cast<int>(ProbenTable::kShortcuts); ++index) {
+        auto* item = new QAction(this);
+        item->setObjectName(QStringLiteral("mnuProbe"));
+        item->setProperty("index", index);
+        item->setShortcut(QKeySequence(
+            QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(Qt::Key_1 + index))));
+        connect(item, &QAction::triggered, this, [this, index] { probeChosen(index, false); });
+        addAction(item);
     }
 
     QMenu* help = menuBar()->addMenu(tr("&Hilfe"));
@@ -444,6 +474,8 @@ void MainWindow::rollCommand(const std::function<void()>& command) {
     run(command);
     announceOutcome();
     if (newest() != before) {
+        // The focus stayed in its field; the next number typed there is a new one.
+        binder_->startFieldAfresh();
         emit historyChanged();
     }
 }
@@ -507,6 +539,66 @@ void MainWindow::attributeChosen(int value) {
     raise();
 }
 
+void MainWindow::mnuProbenClicked() {
+    if (proben_ != nullptr) {
+        return;
+    }
+    proben_ = new ProbenWindow(
+        probes_, [this] { return currentProbe(); }, this);
+    connect(proben_, &ProbenWindow::probeChosen, this, &MainWindow::probeChosen);
+    proben_->show();
+}
+
+void MainWindow::probeChosen(int index, bool roll) {
+    probes_.Load();
+    const auto& entries = probes_.Entries();
+    if (index < 0 || index >= static_cast<int>(entries.size())) {
+        return;
+    }
+    const Probe& probe = entries[static_cast<std::size_t>(index)];
+    run([this, &probe] { table_.ProbeChosen(probe.w6, probe.pool, probe.mw); });
+    // Back to the main window, where Enter rolls the test.
+    activateWindow();
+    raise();
+    if (roll) {
+        cmdRoll_->click();
+    }
+}
+
+std::optional<Probe> MainWindow::currentProbe() {
+    bool accepted = true;
+    run([this, &accepted] {
+        for (Field field : {Field::AnzW6, Field::Pool, Field::MW}) {
+            accepted = accepted && table_.ValidateField(field);
+        }
+    });
+    return accepted ? probes_.FromFields(table_.fields) : std::nullopt;
+}
+
+void MainWindow::mnuKampfrundeClicked() {
+    if (kampfrunde_ != nullptr) {
+        return;
+    }
+    if (!round_) {
+        round_ =
+            std::make_unique<CombatRound>(settings_, writer_, DecimalSeparator(), MessageBoxSink());
+        round_->Load();
+    }
+    kampfrunde_ = new KampfrundeWindow(*round_, this);
+    connect(kampfrunde_, &KampfrundeWindow::rolled, this, &MainWindow::addInitiativeRolls);
+    connect(this, &MainWindow::initiativeChanged, kampfrunde_,
+            &KampfrundeWindow::initiativeChanged);
+    kampfrunde_->show();
+}
+
+void MainWindow::addInitiativeRolls(const std::vector<HistoryEntry>& entries) {
+    for (HistoryEntry entry : entries) {
+        entry.time = ClockText();
+        table_.history.Add(std::move(entry));
+    }
+    emit historyChanged();
+}
+
 void MainWindow::showCompanion(QWidget* window) {
     // A disabled Karma button clicks to nothing, from there as from here.
     window->addActions(companionKeys_);
@@ -532,7 +624,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    for (QWidget* window : std::initializer_list<QWidget*>{options_, about_, history_, stats_}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{options_, about_, history_, stats_,
+                                                           proben_, kampfrunde_}) {
         if (window != nullptr) {
             window->close();
         }

@@ -18,14 +18,20 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "dice/combatround.h"
 #include "dice/dicetable.h"
 #include "dice/historyfile.h"
+#include "dice/probentable.h"
 #include "settings/programsettings.h"
 #include "settings/settingswriter.h"
 
 class AboutWindow;
 class HistoryWindow;
+class KampfrundeWindow;
+class ProbenWindow;
 class StatsWindow;
 class OptionsWindow;
 class QAction;
@@ -53,6 +59,8 @@ public:
     [[nodiscard]] AboutWindow* aboutWindow() const;
     [[nodiscard]] HistoryWindow* historyWindow() const;
     [[nodiscard]] StatsWindow* statsWindow() const;
+    [[nodiscard]] ProbenWindow* probenWindow() const;
+    [[nodiscard]] KampfrundeWindow* kampfrundeWindow() const;
     [[nodiscard]] const RollHistory& history() const { return table_.history; }
     // Every roll from now on also goes to the history file at `path`, for later evenings.
     void keepHistoryIn(const std::string& path);
@@ -99,12 +107,21 @@ private:
     // Verlauf and Statistiken open beside this window and pass its keys on to it.
     void showCompanion(QWidget* window);
     void attributeChosen(int value);
+    void mnuProbenClicked();
+    // A saved test into the fields, or nothing when there is none at `index`; `roll` rolls it.
+    void probeChosen(int index, bool roll);
+    // The three Shadowrun fields validated as leaving them would, for saving them as a test.
+    std::optional<Probe> currentProbe();
+    void mnuKampfrundeClicked();
+    void addInitiativeRolls(const std::vector<HistoryEntry>& entries);
 
     [[nodiscard]] QLineEdit* edit(Field field) const;
 
     ProgramSettings& settings_;
     SettingsWriter& writer_;
     DiceTable table_;
+    ProbenTable probes_;                  // read when first needed, not at start
+    std::unique_ptr<CombatRound> round_;  // made when first opened, kept for the evening
     WindowBinder* binder_ = nullptr;
 
     std::array<QLineEdit*, 5> fields_{};
@@ -137,6 +154,8 @@ private:
     QPointer<HistoryWindow> history_;
     QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
+    QPointer<ProbenWindow> proben_;
+    QPointer<KampfrundeWindow> kampfrunde_;
     CompanionPlaces* companionPlaces_ = nullptr;
     // What works from Verlauf and Statistiken as it does here: the items of the menu "&Würfel"
     // with their function keys, Alt+I, Alt+K and Enter.

@@ -42,6 +42,12 @@ void WindowBinder::guardFields(std::function<void(std::size_t index)> entered,
             });
 }
 
+void WindowBinder::startFieldAfresh() {
+    if (guard_ != nullptr) {
+        guard_->startAfresh();
+    }
+}
+
 void WindowBinder::run(const std::function<void()>& handler) {
     copyIn();
     handler();

@@ -38,6 +38,10 @@ public:
     void guardFields(std::function<void(std::size_t index)> entered,
                      std::function<bool(std::size_t index)> validate);
 
+    // The field the focus is in counts as entered again at the next click or key that edits it
+    // (FieldGuard::startAfresh).
+    void startFieldAfresh();
+
     void run(const std::function<void()>& handler);
     void copyIn();
     void copyOut();

@@ -71,6 +71,8 @@ private slots:
     void rollOutcomeIsAnnounced();
     void accessKeysAreUnique();
     void oddsFollowTheFields();
+    void afterARollTheNextEntryStartsAfresh_data();
+    void afterARollTheNextEntryStartsAfresh();
 
 private:
     QLineEdit* field(const char* name) const { return Control<QLineEdit>(main_, name); }
@@ -916,6 +918,75 @@ void TestMainWindow::oddsFollowTheFields() {
     QCOMPARE(button("cmdRollKarma")->accessibleDescription(),
              QStringLiteral("Mindestens ein weiterer Erfolg: 87,5 %"));
     QVERIFY(dice.usedUpExactly());
+}
+
+void TestMainWindow::afterARollTheNextEntryStartsAfresh_data() {
+    // After F5 and Enter the focus is still in W6, which shows 5. What the player does next:
+    // "click" clicks into the field, other words are keys; then the field's text and Karma.
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("karma");
+    QTest::newRow("click, 3") << "txtAnzW6" << QStringList{"click", "3"} << "3" << false;
+    QTest::newRow("click only") << "txtAnzW6" << QStringList{"click"} << "" << false;
+    QTest::newRow("3 at once") << "txtAnzW6" << QStringList{"3"} << "3" << false;
+    QTest::newRow("1, 2: one entry") << "txtAnzW6" << QStringList{"1", "2"} << "12" << false;
+    QTest::newRow("Backspace") << "txtAnzW6" << QStringList{"Backspace"} << "" << false;
+    QTest::newRow("Delete") << "txtAnzW6" << QStringList{"Delete"} << "" << false;
+    QTest::newRow("paste") << "txtAnzW6" << QStringList{"paste"} << "7" << false;
+    QTest::newRow("Home moves only, then 3")
+        << "txtAnzW6" << QStringList{"Home", "3"} << "3" << false;
+    QTest::newRow("Home moves only") << "txtAnzW6" << QStringList{"Home"} << "5" << true;
+    QTest::newRow("F3 sets the field, click, 2")
+        << "txtAnzW6" << QStringList{"F3", "click", "2"} << "2" << false;
+    QTest::newRow("in Pool, click, 3") << "txtPool" << QStringList{"click", "3"} << "3" << false;
+}
+
+void TestMainWindow::afterARollTheNextEntryStartsAfresh() {
+    QFETCH(QString, fieldName);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+    QFETCH(bool, karma);
+    QLineEdit* edit = field(fieldName.toLatin1());
+    clickInto(fieldName.toLatin1());
+    {
+        ScriptedDice dice;
+        dice.throws({5, 4, 3, 2, 1, 2, 3});
+        key(Qt::Key_F5);
+        key(Qt::Key_F2, Qt::ShiftModifier);
+        key(Qt::Key_Return);
+        QVERIFY(dice.usedUpExactly());
+    }
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(button("cmdRollKarma")->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    for (const QString& step : steps) {
+        if (step == QLatin1String("click")) {
+            clickInto(fieldName.toLatin1());
+        } else if (step == QLatin1String("paste")) {
+            key(Qt::Key_V, Qt::ControlModifier);
+        } else if (step.size() == 1) {
+            type(step);
+        } else {
+            key(Qt::Key(QKeySequence::fromString(step)[0].key()));
+        }
+    }
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(button("cmdRollKarma")->isEnabled(), karma);
+    if (karma) {
+        return;
+    }
+    // The other family was reset as on entering, and Enter rolls what the player typed.
+    QCOMPARE(field("txtUDSides")->text(), QStringLiteral("0"));
+    const int count = shown.isEmpty() ? 0 : shown.toInt();
+    if (fieldName == QLatin1String("txtAnzW6") && count > 0) {
+        ScriptedDice dice;
+        for (int n = 0; n < count + 2; ++n) {
+            dice.throws({2});
+        }
+        key(Qt::Key_Return);
+        QVERIFY(dice.usedUpExactly());  // count W6 and the 2 pool dice
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -3,11 +3,15 @@
 // What the window tests share: a started program in a temporary directory, scripted dice,
 // captured messages and lookups of controls by name.
 
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QLocale>
 #include <QPair>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -109,8 +113,80 @@ inline bool SettleWrites(Program& program) {
     return written;
 }
 
+// Starts the program with `settings` and opens the window of the menu item, both active.
+template <typename Window>
+Window* StartAndOpen(const ProgramDir& dir, std::unique_ptr<Program>& program,
+                     const QByteArray& settings, const char* menuItem,
+                     Window* (MainWindow::*window)() const);
+
 // A dialog counts as active as soon as its parent is; wait until it really holds the focus.
 inline bool ActivateAndWait(QWidget* window) {
     window->activateWindow();
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// The access keys of a window's buttons and labels, lower case, in the order found.
+inline QString AccessKeysOf(const QWidget* window) {
+    QString keys;
+    const auto add = [&keys](const QString& caption) {
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < caption.size()) {
+            keys += caption[amp + 1].toLower();
+        }
+    };
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        add(button->text());
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        add(label->text());
+    }
+    return keys;
+}
+
+// A click, or with `twice` a double click, on a cell of a list.
+inline void ClickCell(QTableWidget* table, int row, int column, bool twice = false) {
+    const QPoint at = table->visualRect(table->model()->index(row, column)).center();
+    // A double click is a click and then the second press, as the mouse sends it.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    if (twice) {
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    }
+}
+
+// The texts of a list's rows, cells joined by " | ".
+inline QStringList RowTexts(const QTableWidget* table) {
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem* item = table->item(row, column);
+            cells << (item != nullptr ? item->text() : QString());
+        }
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+// Types `text` over what the open cell editor holds and ends the edit with Enter, which a list
+// takes only once its events have run.
+inline void EndEdit(const QString& text) {
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    TypeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&editor] { return editor == nullptr || !editor->hasFocus(); }));
+}
+
+template <typename Window>
+Window* StartAndOpen(const ProgramDir& dir, std::unique_ptr<Program>& program,
+                     const QByteArray& settings, const char* menuItem,
+                     Window* (MainWindow::*window)() const) {
+    program = dir.start(settings);
+    MainWindow* main = program->mainWindow();
+    if (main == nullptr || !ActivateAndWait(main)) {
+        return nullptr;
+    }
+    main->findChild<QAction*>(QLatin1String(menuItem))->trigger();
+    Window* opened = (main->*window)();
+    return opened != nullptr && ActivateAndWait(opened) ? opened : nullptr;
 }
