@@ -33,7 +33,6 @@ const AttributeInfo& AttributeOf(std::size_t index) {
 StatsTable::StatsTable(ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
                        MessageSink showMessage)
     : writer_(writer),
-      settings_(settings),
       initiative_(settings, writer, decimalSeparator),
       decimalSeparator_(decimalSeparator),
       showMessage_(std::move(showMessage)) {

@@ -61,7 +61,6 @@ private:
     [[nodiscard]] bool Accepted(const std::string& text, int& value) const;
 
     SettingsWriter& writer_;
-    const ProgramSettings& settings_;
     InitiativeEditor initiative_;
     char decimalSeparator_;
     MessageSink showMessage_;

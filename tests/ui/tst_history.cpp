@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/mount.h>
@@ -38,6 +40,7 @@ private slots:
     void readsEarlierEveningsBackAfterARestart();
     void loadsOlderEntriesAsThePlayerScrolls();
     void showsTheLuckOfTheEveningAndOfAllStoredRolls();
+    void leerenAsksWithNeinAsTheDefault();
     void emptiesOnLeeren_data();
     void emptiesOnLeeren();
     void rollKeepsTheSelectionAndThePlace_data();
@@ -312,6 +315,28 @@ void TestHistory::showsTheLuckOfTheEveningAndOfAllStoredRolls() {
     auto* luck = Control<QLabel>(history_, "lblGlueck");
     QCOMPARE(luck->text(), evening + QLatin1Char('\n') + stored);
     QCOMPARE(list()->accessibleDescription(), luck->text());
+}
+
+void TestHistory::leerenAsksWithNeinAsTheDefault() {
+    rollFromTheKeyboard(1, {3});
+    // The real box, no seam: Enter takes its default.
+    QStringList buttons;
+    QString defaultButton;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), QStringLiteral("Den Verlauf leeren? 1 Wurf geht verloren."));
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+        }
+        defaultButton = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdClear"), Qt::LeftButton);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+    QCOMPARE(defaultButton, QStringLiteral("&Nein"));
+    QCOMPARE(main_->history().Entries().size(), 1u);
 }
 
 void TestHistory::emptiesOnLeeren_data() {
