@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dice/dicetable.h"
+#include "dice/history.h"
 #include "dice/odds.h"
 #include "dice/rolls.h"
 #include "dice/wuerfel.h"
@@ -155,6 +156,38 @@ void BM_RollCommandWithHistory(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
 BENCHMARK(BM_RollCommandWithHistory)->Arg(10)->Arg(32767);
+
+// A full history of 10,000 rolls of 210 W6 and 209 pool dice, as Verlauf copies and saves it.
+const RollHistory& FullHistory() {
+    static const RollHistory history = [] {
+        DiceTable table([] { return RollRules{}; }, ',',
+                        [](const std::string&, const std::string&) {});
+        table.SetClock([] { return std::string("20:15:03"); });
+        for (std::size_t i = 0; i < RollHistory::kMaxEntries; ++i) {
+            table.fields.txtAnzW6 = "210";
+            table.fields.txtPool = "209";
+            table.RollCommand();
+        }
+        return table.history;
+    }();
+    return history;
+}
+
+void BM_WriteHistoryLines(benchmark::State& state) {
+    std::vector<const HistoryEntry*> entries;
+    for (const HistoryEntry& entry : FullHistory().Entries()) {
+        entries.push_back(&entry);
+    }
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        WriteHistoryLines(entries, [&bytes](std::string_view piece) {
+            bytes += piece.size();
+            return true;
+        });
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_WriteHistoryLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 #include "dice/history.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "dice/odds.h"
 #include "text/counted.h"
+#include "text/repeated.h"
 
 const HistoryEntry& RollHistory::Add(HistoryEntry entry) {
     entry.number = nextNumber_++;
@@ -129,30 +132,110 @@ const char* KindName(RollKind kind) {
     return "Sonstige";
 }
 
+namespace {
+
+std::size_t Digits(int value) {
+    std::size_t digits = value < 0 ? 2 : 1;
+    for (value = value < 0 ? -(value / 10) : value / 10; value > 0; value /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// An exploding six-sided result of 7 or more shows its throws: that many sixes, then the rest.
+bool ShowsThrows(std::int16_t result, bool exploding) {
+    return exploding && result >= 7;
+}
+
+std::size_t SixesOf(std::int16_t result) {
+    return static_cast<std::size_t>((result - 1) / 6);
+}
+
+// The length of ResultWithThrows(result, exploding).
+std::size_t ItemLength(std::int16_t result, bool exploding) {
+    return Digits(result) + (ShowsThrows(result, exploding) ? 4 + 2 * SixesOf(result) : 0);
+}
+
+// Writes ResultWithThrows(result, exploding) at `out`; returns its end.
+char* WriteItem(char* out, std::int16_t result, bool exploding) {
+    out = std::to_chars(out, out + 8, result).ptr;
+    if (ShowsThrows(result, exploding)) {
+        *out++ = ' ';
+        *out++ = '(';
+        out = WriteRepeated(out, "6+", 2, SixesOf(result));
+        *out++ = static_cast<char>('0' + result % 6);
+        *out++ = ')';
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string ResultWithThrows(std::int16_t result, bool exploding) {
-    std::string text = std::to_string(result);
-    if (!exploding || result < 7) {
-        return text;
-    }
-    // A six-sided exploding die shows every throw: sixes, then the throw that stopped it.
-    text += " (";
-    for (int rest = result; rest > 6; rest -= 6) {
-        text += "6+";
-    }
-    text += std::to_string(result % 6) + ")";
+    std::string text(ItemLength(result, exploding), '\0');
+    WriteItem(text.data(), result, exploding);
     return text;
 }
 
-std::string ResultsText(const DiceList& list, bool exploding, std::size_t limit) {
-    std::string text;
-    for (std::size_t i = 0; i < list.size() && i < limit; ++i) {
-        text += (i > 0 ? ", " : "") + ResultWithThrows(list[i], exploding);
+void AppendResultsText(std::string& text, const DiceList& list, bool exploding, std::size_t limit) {
+    // Sorted lists are long runs of equal results: each run's text is written once and then
+    // copied, into room made once for the whole group.
+    ResultRuns runs;
+    runs.reserve(32);  // more than most rolls have distinct results
+    const std::size_t shown = std::min(limit, list.size());
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < shown;) {
+        std::size_t end = i + 1;
+        while (end < shown && list[end] == list[i]) {
+            ++end;
+        }
+        runs.push_back({list[i], static_cast<int>(end - i)});
+        size += (2 + ItemLength(list[i], exploding)) * (end - i);
+        i = end;
+    }
+    if (size > 0) {
+        const std::size_t at = text.size();
+        text.resize(at + size - 2);  // no separator before the first result
+        char* out = text.data() + at;
+        for (const ResultRun& run : runs) {
+            auto count = static_cast<std::size_t>(run.count);
+            if (out == text.data() + at) {
+                out = WriteItem(out, run.result, exploding);
+                --count;
+            }
+            if (count > 0) {
+                char* const item = out;
+                *out++ = ',';
+                *out++ = ' ';
+                out = WriteItem(out, run.result, exploding);
+                out = WriteRepeated(out, item, static_cast<std::size_t>(out - item), count - 1);
+            }
+        }
     }
     if (list.size() > limit) {
         text += " … und " + std::to_string(list.size() - limit) + " weitere";
     }
+}
+
+std::string ResultsText(const DiceList& list, bool exploding, std::size_t limit) {
+    std::string text;
+    AppendResultsText(text, list, exploding, limit);
     return text;
 }
+
+namespace {
+
+// A group's results, or `none` for a group without dice.
+void AppendGroup(std::string& line, const DiceList& list, bool exploding, std::size_t limit,
+                 const char* none) {
+    if (list.empty()) {
+        line += none;
+    } else {
+        AppendResultsText(line, list, exploding, limit);
+    }
+}
+
+}  // namespace
 
 std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDate) {
     const bool exploding = entry.kind == RollKind::Probe || entry.kind == RollKind::Karma;
@@ -164,14 +247,13 @@ std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDat
         line += ", zu Wurf " + std::to_string(entry.karmaOf);
     }
     if (entry.kind == RollKind::Initiative) {
-        line +=
-            " – Würfel: " +
-            (entry.dice.empty() ? std::string("keine") : ResultsText(entry.dice, false, limit)) +
-            " – Gesamt: " + std::to_string(entry.total);
+        line += " – Würfel: ";
+        AppendGroup(line, entry.dice, false, limit, "keine");
+        line += " – Gesamt: " + std::to_string(entry.total);
         return line;
     }
-    line += " – " + std::string(entry.kind == RollKind::Sonstige ? "Ergebnisse" : "W6") + ": " +
-            (entry.dice.empty() ? std::string("-") : ResultsText(entry.dice, exploding, limit));
+    line += entry.kind == RollKind::Sonstige ? " – Ergebnisse: " : " – W6: ";
+    AppendGroup(line, entry.dice, exploding, limit, "-");
     if (entry.kind == RollKind::Sonstige) {
         long long sum = 0;
         for (const std::int16_t result : entry.dice) {
@@ -180,8 +262,8 @@ std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDat
         line += " – Summe " + std::to_string(sum);
     }
     if (exploding) {
-        line += " – Pool: " +
-                (entry.pool.empty() ? std::string("-") : ResultsText(entry.pool, true, limit));
+        line += " – Pool: ";
+        AppendGroup(line, entry.pool, true, limit, "-");
     }
     if (entry.successes >= 0) {
         line += " – " + Counted(entry.successes, "Erfolg", "Erfolge") + ", " +
@@ -392,6 +474,24 @@ std::optional<StoredEntry> ParseRecord(std::string_view record) {
 }
 
 }  // namespace
+
+bool WriteHistoryLines(const std::vector<const HistoryEntry*>& entries,
+                       const std::function<bool(std::string_view)>& write) {
+    // About a quarter of a megabyte at a time: few writes, and little held at once.
+    constexpr std::size_t kChunk = 256 * 1024;
+    std::string chunk;
+    for (const HistoryEntry* entry : entries) {
+        chunk += EntryLine(*entry);
+        chunk += '\n';
+        if (chunk.size() >= kChunk) {
+            if (!write(chunk)) {
+                return false;
+            }
+            chunk.clear();
+        }
+    }
+    return chunk.empty() || write(chunk);
+}
 
 std::string JournalLine(const HistoryEntry& entry, std::string_view run) {
     std::string line(kRecordStart);

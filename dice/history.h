@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,9 @@ void StampEntry(HistoryEntry& entry, const std::string& moment);
 // The results of a group, at most `limit` of them, then "… und 123 weitere".
 [[nodiscard]] std::string ResultsText(const DiceList& list, bool exploding,
                                       std::size_t limit = static_cast<std::size_t>(-1));
+// The same, added to the end of `text`.
+void AppendResultsText(std::string& text, const DiceList& list, bool exploding,
+                       std::size_t limit = static_cast<std::size_t>(-1));
 
 // The whole entry on one line of plain German text, as it is copied and saved:
 // "Wurf 3, 03.01.2027 20:15:03, Probe: 5 W6 + 2 Pool, MW 4 – W6: 11 (6+5), 4, 3, 2, 1 –
@@ -106,6 +110,12 @@ void StampEntry(HistoryEntry& entry, const std::string& moment);
 [[nodiscard]] std::string EntryLine(const HistoryEntry& entry,
                                     std::size_t limit = static_cast<std::size_t>(-1),
                                     bool withDate = true);
+
+// The entries' lines, each with its line end, as Verlauf copies and saves them, handed to
+// `write` a piece of many lines at a time, so that the whole text is never held at once. Stops
+// at the first piece `write` refuses; true when every piece was taken.
+bool WriteHistoryLines(const std::vector<const HistoryEntry*>& entries,
+                       const std::function<bool(std::string_view)>& write);
 
 // The history file: one line per entry, appended as the rolls come, in UTF-8 text.
 //   TD1 <tab> run <tab> number <tab> date <tab> time <tab> kind <tab> mw <tab> input <tab>

@@ -1,5 +1,7 @@
 #include "dice/wuerfel.h"
 
+#include "text/repeated.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -56,23 +58,6 @@ void FillDice(DiceList& list, bool exploding, NextThrow nextThrow) {
         } while (total % 6 == 0 && std::abs(total) < kExplodingCap);
         result = static_cast<std::int16_t>(total);
     }
-}
-
-// Writes `count` copies of the text, doubling what is written already: log n copies for n.
-char* WriteRepeated(char* out, const char* text, std::size_t length, std::size_t count) {
-    if (count == 0) {
-        return out;
-    }
-    char* const start = out;
-    std::memcpy(out, text, length);
-    out += length;
-    for (std::size_t done = 1; done < count;) {
-        const std::size_t copies = std::min(done, count - done);
-        std::memcpy(out, start, copies * length);
-        out += copies * length;
-        done += copies;
-    }
-    return out;
 }
 
 }  // namespace

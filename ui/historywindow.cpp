@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -11,8 +13,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStringDecoder>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
 
 #include "dice/luck.h"
 #include "platform/platform.h"
@@ -31,8 +37,11 @@ constexpr std::size_t kShownResults = 40;
 
 }  // namespace
 
-// Rows of the list: this run's entries, then those of earlier runs, newest first, each day's
-// under a heading with its date. Earlier entries come in steps as the player scrolls down.
+// The rows of Verlauf: this run's entries, then those of earlier runs, newest first,
+// each day's under a heading with its date. Earlier entries come in steps as the player scrolls
+// down. A row gets only as much of its line
+// as the list can show: laying out and eliding hundreds of characters per row, for the few that
+// fit, would cost most of a page's paint. Screen readers and the tooltip get more.
 class HistoryModel final : public QAbstractListModel {
 public:
     HistoryModel(const RollHistory& history, QObject* parent)
@@ -65,6 +74,7 @@ public:
         }
         switch (role) {
             case Qt::DisplayRole:
+                return shownPart(FromEngine(EntryLine(*row.entry, kShownResults, false)));
             case Qt::AccessibleTextRole:
                 return FromEngine(EntryLine(*row.entry, kShownResults, false));
             case Qt::ToolTipRole:
@@ -110,6 +120,26 @@ public:
         beginResetModel();
         rebuild();
         endResetModel();
+    }
+
+    // The rows are `width` pixels wide, in `font`.
+    void fitTo(const QFont& font, int width) {
+        const QFontMetrics metrics(font);
+        int narrowest = metrics.horizontalAdvance(QLatin1Char(' '));
+        for (char c = ' '; c <= '~'; ++c) {
+            advances_[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QLatin1Char(c));
+            narrowest = std::min(narrowest, advances_[static_cast<std::size_t>(c)]);
+        }
+        narrowest_ = std::max(1, narrowest);
+        // A quarter more than the row holds: kerning never narrows a line by that much, so a
+        // cut row is still too long for the row and ends with "…" where Qt elides it.
+        const int reach = std::max(0, width) + std::max(0, width) / 4 + 2 * narrowest_;
+        if (reach != reach_) {
+            reach_ = reach;
+            if (rowCount({}) > 0) {
+                emit dataChanged(index(0), index(rowCount({}) - 1), {Qt::DisplayRole});
+            }
+        }
     }
 
     // After a roll: the new rows are inserted where they go and the oldest dropped, so the view
@@ -169,6 +199,19 @@ public:
     }
 
 private:
+    // The start of the line that reaches past the row's end.
+    QString shownPart(const QString& line) const {
+        int x = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i].unicode();
+            x += c < advances_.size() && advances_[c] > 0 ? advances_[c] : narrowest_;
+            if (x > reach_) {
+                return line.left(i + 1);
+            }
+        }
+        return line;
+    }
+
     struct Row {
         const HistoryEntry* entry;  // null for the heading over a day
         std::string date;
@@ -201,6 +244,9 @@ private:
     const RollHistory& history_;
     std::vector<Row> rows_;
     std::size_t shownEarlier_ = 0;
+    std::array<int, 128> advances_{};  // of the printable ASCII characters, in pixels
+    int narrowest_ = 1;                // of those, for every other character
+    int reach_ = 0;
 };
 
 namespace {
@@ -235,6 +281,8 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
     lstVerlauf_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstVerlauf_->setUniformItemSizes(true);  // 10,000 rows lay out without measuring each
     lstVerlauf_->setAccessibleName(tr("Würfe, der neueste zuerst"));
+    lstVerlauf_->viewport()->installEventFilter(this);
+    model_->fitTo(lstVerlauf_->font(), lstVerlauf_->viewport()->width());
 
     auto* buttons = new QHBoxLayout;
     QPushButton* cmdCopy = AddButton(this, buttons, "cmdCopy", tr("Ko&pieren"));
@@ -257,7 +305,22 @@ HistoryWindow::HistoryWindow(const RollHistory& history, QWidget* parent)
     showLuck();
 }
 
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstVerlauf_->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+        model_->fitTo(lstVerlauf_->font(), lstVerlauf_->viewport()->width());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void HistoryWindow::historyChanged() {
+    // Emptied: the rows point at entries that are gone, so the view must not lay itself out over
+    // them (as asking it for the row at the top would) before the list is read again.
+    if (history_.Entries().empty() && history_.Earlier().empty()) {
+        model_->reload();
+        showLuck();
+        return;
+    }
     // The rows in view stay in view; at the top of the list the newest roll comes into view.
     QScrollBar* scroll = lstVerlauf_->verticalScrollBar();
     const bool atTop = scroll->value() == scroll->minimum();
@@ -312,18 +375,29 @@ QString HistoryWindow::copiedText() const {
             rows << index.row();
         }
     }
-    QStringList lines;
-    if (rows.isEmpty()) {
-        for (const HistoryEntry* entry : shownEntries()) {
-            lines << FromEngine(EntryLine(*entry));
-        }
-        return lines.join(QLatin1Char('\n'));
-    }
     std::sort(rows.begin(), rows.end());
+    std::vector<const HistoryEntry*> entries;
     for (int row : rows) {
-        lines << FromEngine(EntryLine(*model->entryAt(row)));
+        entries.push_back(model->entryAt(row));
     }
-    return lines.join(QLatin1Char('\n'));
+    if (entries.empty()) {
+        entries = shownEntries();
+    }
+    // Several megabytes: each piece of lines is decoded straight onto the end of the one text,
+    // which grows in place; the UTF-8 is never held whole.
+    QString text;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    WriteHistoryLines(entries, [&text, &decoder](std::string_view piece) {
+        const qsizetype at = text.size();
+        // UTF-8 never takes fewer bytes than UTF-16 takes units.
+        text.resize(at + static_cast<qsizetype>(piece.size()));
+        const QChar* end = decoder.appendToBuffer(
+            text.data() + at, QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+        text.truncate(end - text.constData());
+        return true;
+    });
+    text.chop(1);  // no line end after the last line
+    return text;
 }
 
 std::vector<const HistoryEntry*> HistoryWindow::shownEntries() const {
@@ -348,12 +422,13 @@ void HistoryWindow::cmdSaveClicked() {
         return;
     }
     // Through the same safe writer as the settings: a full disk or a kill leaves the old file
-    // whole, and its names, owner and rights stay.
+    // whole, and its names, owner and rights stay. The lines go out in pieces as they are made,
+    // so the whole text is never held at once.
     platform::SafeWriter file(ToEngine(path));
-    for (const HistoryEntry* entry : shownEntries()) {
-        file.Append(EntryLine(*entry));
-        file.Append("\n");
-    }
+    WriteHistoryLines(shownEntries(), [&file](std::string_view piece) {
+        file.Append(piece);
+        return true;
+    });
     if (const platform::Failure failure = file.Commit(); failure != platform::Failure::None) {
         ShowMessage(QString::fromUtf8(kHistoryNotSavedMessage) + QLatin1String("\n\n") + path +
                         QLatin1Char('\n') + QString::fromUtf8(FailureReason(failure)),

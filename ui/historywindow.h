@@ -30,6 +30,9 @@ public:
 signals:
     void clearRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void cmdCopyClicked();
     void cmdSaveClicked();

@@ -1,6 +1,8 @@
 // The roll history: what each roll enters, how an entry reads, and what the history holds.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dice/dicetable.h"
@@ -107,6 +109,133 @@ TEST(History, HoldsAtMostItsLimitsAndDropsTheOldest) {
     history.Clear();
     EXPECT_TRUE(history.Entries().empty());
     EXPECT_EQ(history.DiceHeld(), 0u);
+}
+
+// Results joined one die at a time, the way a row reads: what the run-by-run text must equal.
+std::string JoinedDieByDie(const DiceList& list, bool exploding, std::size_t limit) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size() && i < limit; ++i) {
+        text += (i > 0 ? ", " : "") + ResultWithThrows(list[i], exploding);
+    }
+    if (list.size() > limit) {
+        text += " … und " + std::to_string(list.size() - limit) + " weitere";
+    }
+    return text;
+}
+
+TEST(ResultsText, RunsReadAsEveryDieOneByOne) {
+    DiceList longRuns;
+    for (int result : {25, 11, 9, 5, 4, 1}) {
+        longRuns.insert(longRuns.end(), static_cast<std::size_t>(result) * 37,
+                        static_cast<std::int16_t>(result));
+    }
+    const struct {
+        DiceList list;
+        std::size_t limit;
+    } cases[] = {
+        {{}, 40},
+        {{7}, 40},
+        {{7, 7}, 1},
+        {{5, 5, 5, 4, 4, 1}, 3},
+        {{5, 5, 5, 4, 4, 1}, 4},
+        {{13, 13, 7, 7, 7, 3, 1, 1}, 8},
+        {{13, 13, 7, 7, 7, 3, 1, 1}, 0},
+        {{2, 5, 5, 2, 2}, 40},  // unsorted: equal neighbours only make a run
+        {longRuns, static_cast<std::size_t>(-1)},
+        {longRuns, 1000},
+    };
+    for (const auto& c : cases) {
+        for (bool exploding : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.list.size()) + " dice, limit " + std::to_string(c.limit) +
+                         (exploding ? ", exploding" : ""));
+            EXPECT_EQ(ResultsText(c.list, exploding, c.limit),
+                      JoinedDieByDie(c.list, exploding, c.limit));
+            std::string appended = "W6: ";
+            AppendResultsText(appended, c.list, exploding, c.limit);
+            EXPECT_EQ(appended, "W6: " + JoinedDieByDie(c.list, exploding, c.limit));
+        }
+    }
+}
+
+RollHistory HistoryOf(int entries, std::size_t dice) {
+    RollHistory history;
+    for (int i = 0; i < entries; ++i) {
+        HistoryEntry entry;
+        entry.time = "20:15:03";
+        entry.input = "W6 und Pool";
+        entry.dice.assign(dice, static_cast<std::int16_t>(1 + i % 17));
+        entry.pool = {9, 4, 1};
+        entry.successes = 2;
+        entry.ones = 1;
+        history.Add(entry);
+    }
+    return history;
+}
+
+std::vector<const HistoryEntry*> All(const RollHistory& history) {
+    std::vector<const HistoryEntry*> entries;
+    for (const HistoryEntry& entry : history.Entries()) {
+        entries.push_back(&entry);
+    }
+    return entries;
+}
+
+TEST(WriteHistoryLines, HandsOnWholeLinesInPiecesThatMakeTheText) {
+    for (int entries : {0, 1, 3, 700}) {
+        SCOPED_TRACE(std::to_string(entries) + " entries");
+        const RollHistory history = HistoryOf(entries, 300);
+        std::string expected;
+        for (const HistoryEntry& entry : history.Entries()) {
+            expected += EntryLine(entry) + "\n";
+        }
+        std::vector<std::string> pieces;
+        EXPECT_TRUE(WriteHistoryLines(All(history), [&pieces](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+        }));
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_FALSE(piece.empty());
+            EXPECT_EQ(piece.back(), '\n') << "a piece ends inside a line";
+            joined += piece;
+        }
+        EXPECT_EQ(joined, expected);
+        EXPECT_LE(pieces.size(), entries < 700 ? 1u : 100u);
+        if (entries == 700) {
+            EXPECT_GT(pieces.size(), 1u) << "all 700 lines held at once";
+        }
+    }
+}
+
+TEST(WriteHistoryLines, StopsAtTheFirstRefusedPiece) {
+    const RollHistory history = HistoryOf(2000, 300);
+    int calls = 0;
+    EXPECT_FALSE(WriteHistoryLines(All(history), [&calls](std::string_view) {
+        ++calls;
+        return false;
+    }));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(WriteHistoryLines, WritesTheChosenRowsInTheirOrder) {
+    const RollHistory history = HistoryOf(4, 3);
+    const auto& entries = history.Entries();
+    const auto written = [&entries](const std::vector<std::size_t>& rows) {
+        std::string text;
+        std::vector<const HistoryEntry*> chosen;
+        for (std::size_t row : rows) {
+            chosen.push_back(&entries[row]);
+        }
+        WriteHistoryLines(chosen, [&text](std::string_view piece) {
+            text += piece;
+            return true;
+        });
+        return text;
+    };
+    EXPECT_EQ(written({}), "");
+    EXPECT_EQ(written({2}), EntryLine(entries[2]) + "\n");
+    EXPECT_EQ(written({0, 1, 3}), EntryLine(entries[0]) + "\n" + EntryLine(entries[1]) + "\n" +
+                                      EntryLine(entries[3]) + "\n");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ private slots:
     void leerenAsksWithNeinAsTheDefault();
     void emptiesOnLeeren_data();
     void emptiesOnLeeren();
+    void rowsGetWhatFitsAndScreenReadersMore();
     void rollKeepsTheSelectionAndThePlace_data();
     void rollKeepsTheSelectionAndThePlace();
     void karmaAfterLeerenNamesTheRollItRollsAgain();
@@ -444,6 +445,39 @@ void TestHistory::karmaAfterLeerenNamesTheRollItRollsAgain() {
     const QString karma = row(1);
     QVERIFY2(karma.startsWith(QLatin1String("Wurf 2, ")), qPrintable(karma));
     QVERIFY2(karma.contains(QLatin1String("zu Wurf 1")), qPrintable(karma));
+}
+
+void TestHistory::rowsGetWhatFitsAndScreenReadersMore() {
+    {
+        ScopedDiceSeed seed(18);
+        QVERIFY(ActivateAndWait(main_));
+        auto* w6 = Control<QLineEdit>(main_, "txtAnzW6");
+        w6->setText(QStringLiteral("200"));
+        QTest::keyClick(w6, Qt::Key_Return);
+    }
+    QModelIndex row = list()->model()->index(0, 0);  // under the day's heading, if one is shown
+    if (!row.data().toString().startsWith(QLatin1String("Wurf"))) {
+        row = list()->model()->index(1, 0);
+    }
+    const auto shownAt = [&](int width) {
+        history_->resize(width, history_->height());
+        QCoreApplication::processEvents();
+        return row.data(Qt::DisplayRole).toString();
+    };
+    const QString spoken = row.data(Qt::AccessibleTextRole).toString();
+    QVERIFY2(spoken.contains(QStringLiteral("… und 160 weitere")), qPrintable(spoken));
+    QVERIFY(spoken.endsWith(QLatin1String("%")));
+
+    const QString narrow = shownAt(400);
+    const QString wide = shownAt(1000);
+    QVERIFY(spoken.startsWith(wide) && wide.startsWith(narrow));
+    QVERIFY2(
+        narrow.size() < wide.size() && wide.size() < spoken.size(),
+        qPrintable(
+            QStringLiteral("%1 %2 %3").arg(narrow.size()).arg(wide.size()).arg(spoken.size())));
+    // Still more than the row can show, so the row ends with "…" where it is cut.
+    QVERIFY(list()->fontMetrics().horizontalAdvance(wide) > list()->viewport()->width());
+    QVERIFY(row.data(Qt::ToolTipRole).toString().size() > spoken.size());
 }
 
 QTEST_MAIN(TestHistory)
