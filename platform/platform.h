@@ -112,6 +112,9 @@ public:
     // Adds bytes to the new content. The first failure is kept and told by Commit.
     void Append(std::string_view bytes);
 
+    // The first failure so far, that of finding what stands at the path included.
+    [[nodiscard]] Failure Status() const;
+
     // Replaces the old content. With `expected`, only while the file still has that stamp
     // (a missing one: while it is still missing); Failure::Changed otherwise, and nothing changed.
     [[nodiscard]] Failure Commit(const std::optional<FileStamp>& expected = std::nullopt);

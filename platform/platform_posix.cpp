@@ -597,6 +597,10 @@ void SafeWriter::Append(std::string_view bytes) {
     }
 }
 
+Failure SafeWriter::Status() const {
+    return state_->failure;
+}
+
 Failure SafeWriter::Commit(const std::optional<FileStamp>& expected) {
     State& s = *state_;
     s.Flush();

@@ -347,6 +347,10 @@ void SafeWriter::Append(std::string_view bytes) {
     state_->bytes.append(bytes);
 }
 
+Failure SafeWriter::Status() const {
+    return KindOf(state_->path) == FileKind::Other ? Failure::NotAFile : Failure::None;
+}
+
 Failure SafeWriter::Commit(const std::optional<FileStamp>& expected) {
     if (beforeCommitHook != nullptr) {
         beforeCommitHook(state_->path);

@@ -151,8 +151,8 @@ WriteResult WriteSettings(const std::string& file, const std::vector<SettingChan
         std::string old;
         const platform::FileKind kind = platform::KindOf(file);
         if (kind == platform::FileKind::Other) {
-            platform::SafeWriter refused(file);  // it tells what stands there
-            const platform::Failure failure = refused.Commit();
+            const platform::SafeWriter refused(file);  // it tells what stands there
+            const platform::Failure failure = refused.Status();
             return Failed(failure == platform::Failure::None ? platform::Failure::NotAFile
                                                              : failure);
         }

@@ -5,7 +5,7 @@
 #include <QTableWidget>
 
 QTableWidget* AddItemTable(QWidget* parent, const char* name, const QString& accessibleName,
-                           const QStringList& headers, QRect place) {
+                           const QStringList& headers, int nameColumn, QRect place) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
     table->setObjectName(QLatin1String(name));
     table->setAccessibleName(accessibleName);
@@ -21,6 +21,8 @@ QTableWidget* AddItemTable(QWidget* parent, const char* name, const QString& acc
     QHeaderView* header = table->horizontalHeader();
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return table;
 }
 

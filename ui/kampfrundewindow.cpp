@@ -31,12 +31,12 @@ KampfrundeWindow::KampfrundeWindow(CombatRound& round, QWidget* parent)
     setWindowTitle(tr("Kampfrunde"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(kFixedDialogFlags);
-    setFixedSize(585, 305);
+    setFixedSize(645, 305);
 
     auto* caption = new QLabel(tr("&Kämpfer"), this);
     caption->setGeometry(8, 4, 200, 17);
     tblKaempfer_ = AddItemTable(this, "tblKaempfer", tr("Kämpfer"),
-                                {tr("Name"), tr("Reaktion"), tr("Iniwürfel"), tr("Initiative")},
+                                {tr("Name"), tr("Reaktion"), tr("Iniwürfel"), tr("Initiative")}, 0,
                                 {8, 24, 281, 241});
     caption->setBuddy(tblKaempfer_);
     connect(tblKaempfer_, &QTableWidget::itemChanged, this, &KampfrundeWindow::itemChanged);
@@ -46,13 +46,13 @@ KampfrundeWindow::KampfrundeWindow(CombatRound& round, QWidget* parent)
     lstHandlungen_ = new QListWidget(this);
     lstHandlungen_->setObjectName(QStringLiteral("lstHandlungen"));
     lstHandlungen_->setAccessibleName(tr("Handlungen"));
-    lstHandlungen_->setGeometry(297, 24, 160, 241);
+    lstHandlungen_->setGeometry(297, 24, 220, 241);
     actions->setBuddy(lstHandlungen_);
 
     lblAmZug_ = new QLabel(this);
     lblAmZug_->setObjectName(QStringLiteral("lblAmZug"));
     lblAmZug_->setAccessibleName(tr("Am Zug"));
-    lblAmZug_->setGeometry(8, 273, 449, 25);
+    lblAmZug_->setGeometry(8, 273, 509, 25);
     lblAmZug_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblAmZug_->setAutoFillBackground(true);
     lblAmZug_->setBackgroundRole(QPalette::Base);
@@ -74,13 +74,13 @@ KampfrundeWindow::KampfrundeWindow(CombatRound& round, QWidget* parent)
     QWidget* previous = lstHandlungen_;
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         const Button& b = buttons[i];
-        QPushButton* button = AddSideButton(this, b.name, b.caption, {465, y, 112, 25});
+        QPushButton* button = AddSideButton(this, b.name, b.caption, {525, y, 112, 25});
         connect(button, &QPushButton::clicked, this, b.clicked);
         setTabOrder(previous, button);
         previous = button;
         y += i == 2 ? 47 : 31;  // the round's three buttons apart from the list's two
     }
-    QPushButton* close = AddSideButton(this, "cmdClose", tr("&Schließen"), {465, 273, 112, 25});
+    QPushButton* close = AddSideButton(this, "cmdClose", tr("&Schließen"), {525, 273, 112, 25});
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     setTabOrder(previous, close);
 

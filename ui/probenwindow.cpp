@@ -33,9 +33,9 @@ ProbenWindow::ProbenWindow(ProbenTable& table, std::function<std::optional<Probe
 
     auto* caption = new QLabel(tr("&Gespeicherte Proben"), this);
     caption->setGeometry(8, 4, 300, 17);
-    tblProben_ =
-        AddItemTable(this, "tblProben", tr("Gespeicherte Proben"),
-                     {tr("Taste"), tr("Name"), tr("W6"), tr("Pool"), tr("MW")}, {8, 24, 297, 233});
+    tblProben_ = AddItemTable(this, "tblProben", tr("Gespeicherte Proben"),
+                              {tr("Taste"), tr("Name"), tr("W6"), tr("Pool"), tr("MW")},
+                              kNameColumn, {8, 24, 297, 233});
     caption->setBuddy(tblProben_);
     tblProben_->installEventFilter(this);
     connect(tblProben_, &QTableWidget::itemChanged, this, &ProbenWindow::itemChanged);

@@ -24,10 +24,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#endif
+
 #include <vector>
 
 #include "platform/platform.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -91,6 +92,32 @@ TEST_F(WritesTest, Utf16WithoutAMarkIsReadAsUtf16AndNeverRewritten) {
     // A file of one byte per letter with a stray NUL is no UTF-16 file.
     WriteBytes(file, std::string("[Settings]\nSplash=1\n\0\n", 21));
     EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "1");
+}
+
+TEST_F(WritesTest, SafeWriterTakesTheContentInPiecesAndLeavesNothingWithoutCommit) {
+    WriteBytes(file, "old\n");
+    std::string expected;
+    {
+        platform::SafeWriter out(file);
+        for (int i = 0; i < 40000; ++i) {  // more than one buffer's worth
+            const std::string line = "Wurf " + std::to_string(i) + ": W6 4 5 6\n";
+            out.Append(line);
+            expected += line;
+        }
+        EXPECT_EQ(ReadBytes(file), "old\n");  // nothing changes before Commit
+        ASSERT_EQ(out.Commit(), platform::Failure::None);
+    }
+    EXPECT_EQ(ReadBytes(file), expected);
+    {
+        platform::SafeWriter abandoned(file);
+        abandoned.Append("never\n");
+    }
+    EXPECT_EQ(ReadBytes(file), expected);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"trevask_dice.dat"});  // no temporary file left
 }
 
 TEST_F(WritesTest, KeySpellingStaysAndTheLastLineEnds) {

@@ -12,12 +12,15 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <cstdio>
 
 #include "dice/odds.h"
 #include "dice/wuerfel.h"
 #include "ui/aboutwindow.h"
 #include "ui/historywindow.h"
+#include "ui/kampfrundewindow.h"
+#include "ui/probenwindow.h"
 #include "ui/statswindow.h"
 #include "ui/enginetext.h"
 #include "ui/fonts.h"
@@ -141,5 +144,26 @@ int main(int argc, char* argv[]) {
     Save(main->historyWindow(), out, QStringLiteral("history"));
     main->findChild<QAction*>(QStringLiteral("mnuStatistiken"))->trigger();
     Save(main->statsWindow(), out, QStringLiteral("stats"));
+
+    // Saved tests and a table of four combatants, as a player would have stored them.
+    (void)program.settingsWriter().WaitUntilWritten(std::chrono::seconds(10));
+    QFile settings(dir.filePath(QStringLiteral("trevask_dice.dat")));
+    if (!settings.open(QIODevice::Append) ||
+        settings.write("[Proben]\nAnzahl=4\nProbe1=6;3;4;Pistole (Kampfpool)\n"
+                       "Probe2=4;0;5;Wahrnehmung\nProbe3=5;2;6;Ausweichen\n"
+                       "Probe4=3;0;4;Erste Hilfe; Magie\n[Kampfrunde]\nCharakter=Jack\n"
+                       "Anzahl=3\nKaempfer1=4;2;Ork-Ganger\nKaempfer2=6;1;Magierin\n"
+                       "Kaempfer3=3;3;Troll\n") < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(settings.fileName()));
+    }
+    settings.close();
+    program.settings().Reaktion = 5;
+    program.settings().Iniwuerfel = 2;
+    main->findChild<QAction*>(QStringLiteral("mnuProben"))->trigger();
+    Save(main->probenWindow(), out, QStringLiteral("proben"));
+    main->findChild<QAction*>(QStringLiteral("mnuKampfrunde"))->trigger();
+    main->kampfrundeWindow()->findChild<QPushButton*>(QStringLiteral("cmdWuerfeln"))->click();
+    main->kampfrundeWindow()->findChild<QPushButton*>(QStringLiteral("cmdNaechste"))->click();
+    Save(main->kampfrundeWindow(), out, QStringLiteral("kampfrunde"));
     return 0;
 }
