@@ -7,8 +7,13 @@
 # plain, program, bare, ...) so that a busy machine weighs on all alike; medians of wall time,
 # CPU time and peak memory, each taken at the first paint (quitting afterwards is not start-up).
 #   bash bench/startup.sh [build-dir] [runs]
-# Runs under Xvfb when it is installed (a real X server, on a free display), else offscreen.
+# Runs under Xvfb when it is installed (a real X server, on a free display), else offscreen,
+# and with a session bus of its own where none is set: without one every run would pay for
+# Qt starting a dbus-launch child.
 set -euo pipefail
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
 build="${1:-build}"
 runs="${2:-30}"
 probe="$build/bench/startup_probe"

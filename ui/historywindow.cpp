@@ -58,6 +58,9 @@ public:
             return {};
         }
         const Row& row = rows_[static_cast<std::size_t>(index.row())];
+        if (row.entry != nullptr && moved_) {
+            return {};
+        }
         if (row.entry == nullptr) {
             switch (role) {
                 case Qt::DisplayRole:
@@ -112,9 +115,14 @@ public:
 
     // The entry a row shows; null for a heading.
     [[nodiscard]] const HistoryEntry* entryAt(int row) const {
-        return row >= 0 && row < rowCount({}) ? rows_[static_cast<std::size_t>(row)].entry
-                                              : nullptr;
+        return row >= 0 && row < rowCount({}) && !moved_
+                   ? rows_[static_cast<std::size_t>(row)].entry
+                   : nullptr;
     }
+
+    // The history has changed under the rows: Leeren freed their entries, or the oldest fell
+    // off the end. Until update() or reload(), the view may lay out but reads no entry.
+    void historyMoved() { moved_ = true; }
 
     void reload() {
         beginResetModel();
@@ -150,6 +158,7 @@ public:
         rebuild();
         std::vector<Row> fresh = std::move(rows_);
         rows_ = std::move(old);
+        moved_ = true;  // until the rows are the fresh ones
         const auto same = [](const Row& a, const Row& b) {
             return a.entry == b.entry && a.date == b.date &&
                    (a.entry == nullptr || a.number == b.number);
@@ -175,6 +184,7 @@ public:
         if (rows_.empty() || (!oldRunsOut && !freshRunsOut)) {
             beginResetModel();
             rows_ = std::move(fresh);
+            moved_ = false;
             endResetModel();
             return 0;
         }
@@ -195,6 +205,7 @@ public:
             rows_ = std::move(fresh);
             endInsertRows();
         }
+        moved_ = false;
         return row >= static_cast<int>(top) ? static_cast<int>(added) : 0;
     }
 
@@ -230,6 +241,7 @@ private:
     }
 
     void rebuild() {
+        moved_ = false;
         rows_.clear();
         std::string lastDate;
         for (const HistoryEntry& entry : history_.Entries()) {
@@ -244,6 +256,7 @@ private:
     const RollHistory& history_;
     std::vector<Row> rows_;
     std::size_t shownEarlier_ = 0;
+    bool moved_ = false;
     std::array<int, 128> advances_{};  // of the printable ASCII characters, in pixels
     int narrowest_ = 1;                // of those, for every other character
     int reach_ = 0;
@@ -314,6 +327,7 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HistoryWindow::historyChanged() {
+    model_->historyMoved();
     // Emptied: the rows point at entries that are gone, so the view must not lay itself out over
     // them (as asking it for the row at the top would) before the list is read again.
     if (history_.Entries().empty() && history_.Earlier().empty()) {

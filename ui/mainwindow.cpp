@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QValidator>
 #include <vector>
 
@@ -129,7 +130,6 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     setObjectName(QStringLiteral("frmMain"));
     table_.SetClock(ClockText);
     setWindowTitle(QLatin1String(kProgramTitle));
-    setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -602,6 +602,8 @@ void MainWindow::addInitiativeRolls(const std::vector<HistoryEntry>& entries) {
 void MainWindow::showCompanion(QWidget* window) {
     // A disabled Karma button clicks to nothing, from there as from here.
     window->addActions(companionKeys_);
+    // A window of its own shows in the task bar: with the program's icon.
+    window->setWindowIcon(windowIcon());
     companionPlaces_->show(window);
 }
 
@@ -621,6 +623,17 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // Decoding the icon's pictures costs more than anything the first paint shows, and the
+    // icon is only needed for the title bar and the task bar: it comes right after that paint.
+    if (event->type() == QEvent::Paint && !iconRequested_) {
+        iconRequested_ = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
+    }
+    return handled;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -74,6 +74,7 @@ signals:
     void initiativeChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<HistoryFile> historyFile_;
     QPointer<OptionsWindow> options_;
     QPointer<HistoryWindow> history_;
+    bool iconRequested_ = false;  // the icon follows the first paint
     QPointer<StatsWindow> stats_;
     QPointer<AboutWindow> about_;
     QPointer<ProbenWindow> proben_;

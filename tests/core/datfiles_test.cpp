@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "patient_write.h"
 #include "settings/datfiles.h"
 #include "temp_dir.h"
 
@@ -139,9 +140,8 @@ TEST_F(DatFilesTest, ConcurrentWritersKeepEachOthersKeys) {
         if (pid == 0) {
             bool ok = true;
             for (int k = 0; k < kKeys; ++k) {
-                ok &= WriteSetting(file, "P" + std::to_string(p), "K" + std::to_string(k),
-                                   std::to_string(p * 1000 + k))
-                          .ok;
+                ok &= WriteSettingPatiently(file, "P" + std::to_string(p), "K" + std::to_string(k),
+                                            std::to_string(p * 1000 + k));
             }
             ::_exit(ok ? 0 : 1);
         }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "patient_write.h"
 #include "settings/datfiles.h"
 #include "temp_dir.h"
 
@@ -429,17 +430,8 @@ TEST_F(WritesTest, HardLinkedNamesInTwoFoldersShareOneLock) {
         if (pid == 0) {
             bool ok = true;
             for (int k = 0; k < kKeys; ++k) {
-                // On a busy machine a writer may wait out its 2 s; the program's writer keeps
-                // the change and tries again, and so does this one.
-                WriteResult result;
-                for (int attempt = 0; attempt < 10 && !result; ++attempt) {
-                    result = WriteSetting(names[(p + k) % 2], "P" + std::to_string(p),
-                                          "K" + std::to_string(k), std::to_string(p * 1000 + k));
-                    if (result.failure != platform::Failure::Locked) {
-                        break;
-                    }
-                }
-                ok &= result.ok;
+                ok &= WriteSettingPatiently(names[(p + k) % 2], "P" + std::to_string(p),
+                                            "K" + std::to_string(k), std::to_string(p * 1000 + k));
             }
             ::_exit(ok ? 0 : 1);
         }

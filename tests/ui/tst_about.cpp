@@ -1,6 +1,8 @@
 // The About window: texts, place, the homepage link and closing.
 #include <QAction>
 #include <QDesktopServices>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QtTest>
 
@@ -43,6 +45,7 @@ private slots:
     void onlyWebAddressesAreHandedOn();
     void picturesAreCompiledIn_data();
     void picturesAreCompiledIn();
+    void pixelPicturesMatchTheirPng();
     void closesWithEnterOrEscape_data();
     void closesWithEnterOrEscape();
 
@@ -130,6 +133,23 @@ void TestAbout::picturesAreCompiledIn() {
     const QList<int> sizes = IconSizes();
     QCOMPARE(ProgramIcon().availableSizes().size(),
              std::count_if(sizes.begin(), sizes.end(), [](int side) { return side <= 64; }));
+}
+
+void TestAbout::pixelPicturesMatchTheirPng() {
+    // The Würfeln picture comes as its bare pixels, painted without decoding: the same pixels
+    // as the PNG it is made from.
+    for (const char* name : {"roll", "roll@2x"}) {
+        const QString base = QStringLiteral(":/pictures/") + QLatin1String(name);
+        QVERIFY2(QFile::exists(base + QLatin1String(".pixels")), name);
+        const QImage png = QImage(base + QLatin1String(".png"))
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown =
+            LoadPicture(QStringLiteral("roll"), base.endsWith(QLatin1String("@2x")) ? 2.0 : 1.0)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown.size(), png.size());
+        QVERIFY2(shown == png, name);
+    }
 }
 
 void TestAbout::closesWithEnterOrEscape_data() {

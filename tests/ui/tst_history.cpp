@@ -37,10 +37,12 @@ private slots:
     void savesTheWholeListAsUtf8();
     void saveKeepsEveryNameAndRefusesAPipe();
     void saveOnAFullDiskKeepsTheOldFileAndSaysSo();
+    void saveByRootKeepsThePlayersOwnerAndMode();
     void readsEarlierEveningsBackAfterARestart();
     void loadsOlderEntriesAsThePlayerScrolls();
     void showsTheLuckOfTheEveningAndOfAllStoredRolls();
     void leerenAsksWithNeinAsTheDefault();
+    void theOldestRollLeavesAFullListWhileItIsShown();
     void emptiesOnLeeren_data();
     void emptiesOnLeeren();
     void rowsGetWhatFitsAndScreenReadersMore();
@@ -243,6 +245,28 @@ void TestHistory::saveOnAFullDiskKeepsTheOldFileAndSaysSo() {
              qPrintable(log.messages[0].first));
 }
 
+void TestHistory::saveByRootKeepsThePlayersOwnerAndMode() {
+    if (::geteuid() != 0) {
+        QSKIP("only root can save over another user's file");
+    }
+    rollFromTheKeyboard(1, {4});
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("Verlauf.txt"));
+    WriteFile(path, "alt\n");
+    constexpr uid_t kPlayer = 65534;
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), kPlayer, kPlayer), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    ScopedFileChooser chooser([&path] { return path; });
+    QTest::mouseClick(Control<QPushButton>(history_, "cmdSave"), Qt::LeftButton);
+    QVERIFY(ReadFile(path).startsWith("Wurf 1"));
+    struct stat status {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(status.st_uid, kPlayer);  // not handed to root
+    QCOMPARE(status.st_gid, kPlayer);
+    QCOMPARE(status.st_mode & 07777, 0640u);
+}
+
 void TestHistory::readsEarlierEveningsBackAfterARestart() {
     storeEarlierEvening("2026-12-30", 1);
     rollFromTheKeyboard(2, {6, 5, 2});
@@ -338,6 +362,31 @@ void TestHistory::leerenAsksWithNeinAsTheDefault() {
     QCOMPARE(buttons, QStringList({QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
     QCOMPARE(defaultButton, QStringLiteral("&Nein"));
     QCOMPARE(main_->history().Entries().size(), 1u);
+}
+
+void TestHistory::theOldestRollLeavesAFullListWhileItIsShown() {
+    // A window of its own over a full history: the next roll comes in at the top and the oldest
+    // leaves while the list is on screen, scrolled to its end.
+    RollHistory full;
+    HistoryEntry entry;
+    StampEntry(entry, "2027-01-02 21:00:00");
+    entry.input = "1 W6 + 0 Pool, MW 4";
+    entry.dice = {4};
+    for (std::size_t n = 0; n < RollHistory::kMaxEntries; ++n) {
+        full.Add(entry);
+    }
+    HistoryWindow window(full, nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QListView* rows = Control<QListView>(&window, "lstVerlauf");
+    rows->scrollToBottom();
+    QCoreApplication::processEvents();
+    full.Add(entry);
+    window.historyChanged();
+    QCoreApplication::processEvents();
+    QCOMPARE(rows->model()->rowCount(), static_cast<int>(RollHistory::kMaxEntries) + 1);
+    QVERIFY(rows->model()->index(1, 0).data().toString().startsWith(
+        QStringLiteral("Wurf %1, ").arg(RollHistory::kMaxEntries + 1)));
 }
 
 void TestHistory::emptiesOnLeeren_data() {

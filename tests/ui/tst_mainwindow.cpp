@@ -10,6 +10,7 @@
 
 #include "ui/announce.h"
 #include "ui/optionswindow.h"
+#include "ui/pictures.h"
 #include "uitest.h"
 
 namespace {
@@ -34,6 +35,7 @@ private slots:
     void cleanup();
 
     void startsEmptyWithFocusInW6();
+    void getsTheProgramIconAfterItsFirstPaint();
     void hasTheLayoutOfTheDesign();
     void typicalRollFromTheKeyboard();
     void menuShortcutsSetTheirFields_data();
@@ -98,6 +100,11 @@ void TestMainWindow::init() {
     QVERIFY(main_ != nullptr);
     QVERIFY(QTest::qWaitForWindowActive(main_));
     QTRY_COMPARE(QApplication::focusWidget(), field("txtAnzW6"));
+}
+
+void TestMainWindow::getsTheProgramIconAfterItsFirstPaint() {
+    // Shown and painted: the icon follows at once.
+    QTRY_COMPARE(main_->windowIcon().availableSizes(), ProgramIcon().availableSizes());
 }
 
 void TestMainWindow::cleanup() {
