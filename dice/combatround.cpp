@@ -63,10 +63,11 @@ std::vector<Action> RoundActions(const std::vector<Combatant>& rows,
     return actions;
 }
 
-CombatRound::CombatRound(const ProgramSettings& settings, SettingsWriter& writer,
-                         char decimalSeparator, MessageSink showMessage)
+CombatRound::CombatRound(ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
+                         MessageSink showMessage)
     : settings_(settings),
       writer_(writer),
+      initiative_(settings, writer, decimalSeparator),
       decimalSeparator_(decimalSeparator),
       showMessage_(std::move(showMessage)),
       stored_(writer, kSection, "Kaempfer") {}
@@ -118,14 +119,11 @@ void CombatRound::Remove(std::size_t row) {
     Rebuild(was);
 }
 
-bool CombatRound::Editable(std::size_t row, CombatColumn column) {
-    return row > 0 || column == CombatColumn::Name || column == CombatColumn::Total;
+bool CombatRound::IsPlayersInitiative(std::size_t row, CombatColumn column) {
+    return row == 0 && (column == CombatColumn::Reaktion || column == CombatColumn::Iniwuerfel);
 }
 
 bool CombatRound::Change(std::size_t row, CombatColumn column, const std::string& text) {
-    if (!Editable(row, column)) {
-        return false;
-    }
     if (column == CombatColumn::Name) {
         auto name = AcceptStoredName(text, showMessage_, kKampfrundeTitle);
         if (!name) {
@@ -141,10 +139,21 @@ bool CombatRound::Change(std::size_t row, CombatColumn column, const std::string
     }
     const auto number = ReadFieldNumber(text, decimalSeparator_);
     if (!number) {
-        showMessage_(kNotNumericMessage, column == CombatColumn::Reaktion     ? "Reaktion"
-                                         : column == CombatColumn::Iniwuerfel ? "Initiativewürfel"
-                                                                              : "Initiative");
+        showMessage_(kNotNumericMessage,
+                     column == CombatColumn::Total
+                         ? "Initiative"
+                         : InfoOf(column == CombatColumn::Reaktion ? InitiativeValue::Reaktion
+                                                                   : InitiativeValue::Iniwuerfel)
+                               .validationTitle);
         return false;
+    }
+    if (IsPlayersInitiative(row, column)) {
+        // The program's own values, stored and checked as Einstellungen store them.
+        initiative_.Changed(column == CombatColumn::Reaktion ? InitiativeValue::Reaktion
+                                                             : InitiativeValue::Iniwuerfel,
+                            text);
+        SyncPlayer();
+        return true;
     }
     if (column == CombatColumn::Total) {
         totals_[row] = number->rounded;

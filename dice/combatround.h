@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dice/history.h"
+#include "settings/initiativeeditor.h"
 #include "settings/programsettings.h"
 #include "settings/storedlist.h"
 #include "text/messages.h"
@@ -52,7 +53,7 @@ inline constexpr char kNewCombatantName[] = "Neuer Kämpfer";
 
 class CombatRound {
 public:
-    CombatRound(const ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
+    CombatRound(ProgramSettings& settings, SettingsWriter& writer, char decimalSeparator,
                 MessageSink showMessage);
 
     void Load();
@@ -71,10 +72,11 @@ public:
     std::optional<std::size_t> Add();
     // The player's row cannot go.
     void Remove(std::size_t row);
-    // A cell typed into the list; false, after telling, when the text cannot be taken. Only
-    // the name of the player's row changes here: its values are those of Einstellungen.
+    // A cell typed into the list; false, after telling, when the text cannot be taken. The
+    // player's Reaktion and Iniwürfel are stored as Einstellungen store them.
     bool Change(std::size_t row, CombatColumn column, const std::string& text);
-    [[nodiscard]] static bool Editable(std::size_t row, CombatColumn column);
+    // Whether a change of the cell changes the program's own initiative values.
+    [[nodiscard]] static bool IsPlayersInitiative(std::size_t row, CombatColumn column);
 
     // Rolls everybody's initiative and starts the round at its first action. Returns the
     // rolls for the history, in list order; their time is the caller's to set.
@@ -96,6 +98,7 @@ private:
 
     const ProgramSettings& settings_;
     SettingsWriter& writer_;
+    InitiativeEditor initiative_;
     char decimalSeparator_;
     MessageSink showMessage_;
     StoredList stored_;

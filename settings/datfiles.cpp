@@ -187,6 +187,11 @@ WriteResult WriteSettings(const std::string& file, const std::vector<SettingChan
         if (kind == platform::FileKind::Plain && bytes == old) {
             break;
         }
+        if (IsUtf16(bytes)) {
+            // NUL bytes that the new line moved into the pattern of UTF-16: it would not read
+            // back, so it is not written.
+            return Failed("Der Wert ließ sich danach nicht zurücklesen.");
+        }
         platform::SafeWriter out(file);
         out.Append(bytes);
         const platform::Failure failure = out.Commit(stamp);

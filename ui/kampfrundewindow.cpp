@@ -116,11 +116,12 @@ void KampfrundeWindow::showRows() {
                                  QString::number(c.iniwuerfel),
                                  total ? QString::number(*total) : QString()};
         for (int column = 0; column < 4; ++column) {
-            SetCell(tblKaempfer_, static_cast<int>(row), column, texts[column],
-                    CombatRound::Editable(row, kColumns[column]));
+            SetCell(tblKaempfer_, static_cast<int>(row), column, texts[column], true);
         }
     }
-    tblKaempfer_->item(0, 0)->setToolTip(tr("Reaktion und Iniwürfel aus den Einstellungen"));
+    for (int column : {1, 2}) {
+        tblKaempfer_->item(0, column)->setToolTip(tr("Wie in den Einstellungen"));
+    }
     // Moving the current cell would end an edit that is still being taken.
     if (current < 0 || current >= tblKaempfer_->rowCount()) {
         tblKaempfer_->setCurrentCell(std::clamp(current, 0, tblKaempfer_->rowCount() - 1), 0);
@@ -196,7 +197,11 @@ void KampfrundeWindow::cmdLoeschenClicked() {
 
 void KampfrundeWindow::itemChanged(QTableWidgetItem* item) {
     const auto row = static_cast<std::size_t>(item->row());
-    (void)round_.Change(row, kColumns[item->column()], ToEngine(item->text()));
+    const CombatColumn column = kColumns[item->column()];
+    if (round_.Change(row, column, ToEngine(item->text())) &&
+        CombatRound::IsPlayersInitiative(row, column)) {
+        emit initiativeEdited();
+    }
     // What the round took, or the old value again when it refused; the order follows.
     showRows();
     showActions();

@@ -26,6 +26,8 @@ public:
 signals:
     // The initiative rolls of a round, for Verlauf.
     void rolled(const std::vector<HistoryEntry>& entries);
+    // The player's own Reaktion or Iniwuerfel was typed in here.
+    void initiativeEdited();
 
 protected:
     bool event(QEvent* event) override;

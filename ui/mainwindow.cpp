@@ -588,12 +588,13 @@ void MainWindow::mnuKampfrundeClicked() {
     connect(kampfrunde_, &KampfrundeWindow::rolled, this, &MainWindow::addInitiativeRolls);
     connect(this, &MainWindow::initiativeChanged, kampfrunde_,
             &KampfrundeWindow::initiativeChanged);
+    connect(kampfrunde_, &KampfrundeWindow::initiativeEdited, this, &MainWindow::initiativeChanged);
     kampfrunde_->show();
 }
 
 void MainWindow::addInitiativeRolls(const std::vector<HistoryEntry>& entries) {
     for (HistoryEntry entry : entries) {
-        entry.time = ClockText();
+        StampEntry(entry, ClockText());
         table_.history.Add(std::move(entry));
     }
     emit historyChanged();

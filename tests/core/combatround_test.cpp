@@ -138,13 +138,20 @@ TEST_F(CombatRoundTest, CombatantsAreStoredAndThePlayerFollowsTheSettings) {
         AddRow(round, "Ork; [Boss]=1", "4", "1");
         AddRow(round, "Troll", "3", "2");
         ASSERT_TRUE(round.Change(0, CombatColumn::Name, "Jack"));
-        EXPECT_FALSE(round.Change(0, CombatColumn::Reaktion, "9"));  // Einstellungen hold it
-        round.Remove(0);                                             // the player's row stays
+        // The player's own values are the program's, stored in [Initiative].
+        ASSERT_TRUE(round.Change(0, CombatColumn::Reaktion, "9"));
+        EXPECT_EQ(settings.Reaktion, 9);
+        EXPECT_EQ(round.Rows()[0].reaktion, 9);
+        EXPECT_FALSE(round.Change(0, CombatColumn::Iniwuerfel, "zwei"));
+        EXPECT_EQ(messages.back().second, "Initiativewürfel");
+        messages.clear();
+        round.Remove(0);  // the player's row stays
         round.Remove(2);
         ASSERT_EQ(round.Rows().size(), 2U);
     }
     EXPECT_EQ(InFile("Kampfrunde", "Kaempfer1"), "4;1;Ork; [Boss]=1");
     EXPECT_EQ(InFile("Kampfrunde", "Kaempfer2"), "");
+    EXPECT_EQ(InFile("Initiative", "Reaktion"), "9");
     settings.Reaktion = 7;
     CombatRound round = Fresh();
     ASSERT_EQ(round.Rows().size(), 2U);

@@ -43,6 +43,7 @@ TEST(Faults, NextWriteRemovesWhatKilledWritersLeft) {
 #include <random>
 #include <string>
 
+#include "journal_place.h"
 #include "platform/platform.h"
 #include "settings/datfiles.h"
 #include "temp_dir.h"
@@ -221,6 +222,7 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
 TEST(Faults, FileSizeLimitIsToldAndTheProgramLives) {
     // The signal keeps its default, as in the program: it would end the process.
     TempDir dir;
+    JournalPlace journals(dir.File("config"));
     const struct {
         const char* name;
         bool hardLink;
@@ -323,30 +325,6 @@ KillCount KillWriters(const std::string& file, int kills, std::uint32_t seed,
     }
     return count;
 }
-
-// The journals of writes in place go to the user's folder; one of the test's own.
-class JournalPlace {
-public:
-    explicit JournalPlace(const std::string& dir) {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_ = old != nullptr;
-        old_ = had_ ? old : "";
-        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    }
-    ~JournalPlace() {
-        if (had_) {
-            ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CONFIG_HOME");
-        }
-    }
-    JournalPlace(const JournalPlace&) = delete;
-    JournalPlace& operator=(const JournalPlace&) = delete;
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
 
 TEST(Faults, InPlaceWriterKilledAtRandomMomentsLeavesOldOrNew) {
     const struct {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "journal_place.h"
 #include "patient_write.h"
 #include "settings/datfiles.h"
 #include "temp_dir.h"
@@ -39,6 +40,9 @@ class WritesTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string file = dir.File("trevask_dice.dat");
+#ifndef _WIN32
+    JournalPlace journals{dir.File("config")};
+#endif
 };
 
 const std::string kUtf8Mark = "\xEF\xBB\xBF";

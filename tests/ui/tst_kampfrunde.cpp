@@ -140,6 +140,9 @@ void TestKampfrunde::roundOfFourFollowsTheRolls() {
     QCOMPARE(history[3].input, std::string("Eigener Charakter: Reaktion 5 + 2 Iniwürfel"));
     QCOMPARE(QString::number(history[1].total), totals[2]);
     QCOMPARE(history[1].kind, RollKind::Initiative);
+    // Dated like every roll, so that a later evening shows them under their day.
+    QCOMPARE(QString::fromStdString(history[0].date).size(), 10);
+    QCOMPARE(QString::fromStdString(history[0].time).size(), 8);
 
     // Alt+N steps through every action: the mark, the line and the announcement follow.
     for (int step = 0; step < order.size(); ++step) {
@@ -196,9 +199,6 @@ void TestKampfrunde::rowsAreStoredAndThePlayerFollowsEinstellungen() {
     QVERIFY(open(kFourCombatants) != nullptr);
     QCOMPARE(RowTexts(rows()), (QStringList{"Eigener Charakter | 5 | 2 | ", "Ork | 4 | 2 | ",
                                             "Magierin | 6 | 0 | ", "Troll | 3 | 3 | "}));
-    // The player's values belong to Einstellungen: not editable here.
-    QVERIFY(!(rows()->item(0, 1)->flags() & Qt::ItemIsEditable));
-    QVERIFY(rows()->item(0, 0)->flags() & Qt::ItemIsEditable);
 
     QTest::mouseClick(Control<QPushButton>(round_, "cmdHinzufuegen"), Qt::LeftButton);
     EndEdit(QStringLiteral("Ganger; [Boss]"));  // the new name is being typed
@@ -227,12 +227,17 @@ void TestKampfrunde::rowsAreStoredAndThePlayerFollowsEinstellungen() {
     auto* reaktion = Control<QLineEdit>(options, "txtReaktion");
     QTest::mouseClick(reaktion, Qt::LeftButton);
     QTest::keyClicks(reaktion, QStringLiteral("8"));
+    QCOMPARE(rows()->item(0, 1)->text(), QStringLiteral("8"));  // at once, not on coming back
+
+    // And the other way: Iniwürfel typed here show in Einstellungen and are stored.
     QVERIFY(ActivateAndWait(round_));
-    QCOMPARE(rows()->item(0, 1)->text(), QStringLiteral("8"));
+    editCell(0, 2, QStringLiteral("3"));
+    QCOMPARE(Control<QLineEdit>(options, "txtIni")->text(), QStringLiteral("3"));
+    QCOMPARE(program_->settings().Iniwuerfel, 3);
 
     program_.reset();
     QVERIFY(open() != nullptr);
-    QCOMPARE(RowTexts(rows()), (QStringList{"Eigener Charakter | 8 | 2 | ", "Magierin | 6 | 0 | ",
+    QCOMPARE(RowTexts(rows()), (QStringList{"Eigener Charakter | 8 | 3 | ", "Magierin | 6 | 0 | ",
                                             "Troll | 3 | 3 | ", "Ganger; [Boss] | 4 | 1 | "}));
 }
 
