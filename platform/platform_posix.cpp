@@ -803,7 +803,7 @@ std::unique_ptr<Lock> LockFile(const std::string& file, std::chrono::millisecond
                 std::chrono::steady_clock::now() >= deadline) {
                 return nullptr;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // A writer that held the lock may have replaced the file by a new one meanwhile.
         struct stat locked {};

@@ -112,7 +112,7 @@ std::string UsageText() {
            "      --version  die Version zeigen\n"
            "\n"
            "Optionen von Qt wie -platform NAME, -style NAME und -reverse gehen an Qt.\n"
-           "Exit-Status: 0 gut, 1 keine Anzeige gefunden, 2 falscher Aufruf.\n"
+           "Exit-Status: 0 in Ordnung, 1 keine Anzeige gefunden, 2 falscher Aufruf.\n"
            "Mehr in der Handbuchseite: man " +
            kName + "\n";
 }

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QStringList>
 #include <QTextLayout>
+#include <algorithm>
+#include <bitset>
+#include <limits>
 
 namespace {
 
@@ -15,10 +18,37 @@ constexpr int kToolTipLength = 2000;
 // More characters than the largest box can show, so that only these need a layout.
 constexpr int kLookahead = 600;
 
-// As much of the text as fits `lines` lines of `width` pixels, ending with "…" when cut. The
-// lines are broken here, with line ends between them, so the box shows exactly these.
+// How many characters of the text `lines` lines of `width` pixels hold at most, and one line:
+// as many as there are of its narrowest character. A list of results is digits, commas and
+// blanks, so this is about half the lookahead, and each character spared is a character less
+// to lay out and to elide.
+struct Reach {
+    int text;
+    int line;
+};
+
+Reach ReachOf(const QString& text, const QFontMetrics& metrics, int width, int lines) {
+    int narrowest = std::numeric_limits<int>::max();
+    std::bitset<128> seen;
+    for (qsizetype i = 0; i < std::min<qsizetype>(text.size(), kLookahead); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < seen.size() && seen.test(c)) {
+            continue;
+        }
+        if (c < seen.size()) {
+            seen.set(c);
+        }
+        narrowest = std::min(narrowest, metrics.horizontalAdvance(text[i]));
+    }
+    // Two more per line, for kerning, which may set characters closer than their advances.
+    const int line = std::max(0, width) / std::max(1, narrowest) + 2;
+    return {std::min(kLookahead, lines * line + 1), line};
+}
+
 QString Fitted(const QString& text, const QFont& font, int width, int lines) {
-    const QString head = text.left(kLookahead);
+    const QFontMetrics metrics(font);
+    const Reach reach = ReachOf(text, metrics, width, lines);
+    const QString head = text.left(reach.text);
     QTextLayout layout(head, font);
     QTextOption option;
     option.setWrapMode(lines > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -48,8 +78,8 @@ QString Fitted(const QString& text, const QFont& font, int width, int lines) {
         }
     }
     if (cut) {
-        shown << QFontMetrics(font).elidedText(head.mid(lastStart) + kEllipsis, Qt::ElideRight,
-                                               width);
+        shown << metrics.elidedText(head.mid(lastStart, reach.line) + kEllipsis, Qt::ElideRight,
+                                    width);
     }
     return shown.join(QLatin1Char('\n'));
 }

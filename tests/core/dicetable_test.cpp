@@ -151,6 +151,25 @@ TEST_F(DiceTableTest, KarmaRerollsTheFailuresUntilAllSucceed) {
     EXPECT_EQ(table.panel.lblSuccessTotal, "5");
 }
 
+// Leeren empties the history, not the panel: Karma still rolls the last roll again and names it.
+TEST_F(DiceTableTest, KarmaAfterTheHistoryWasEmptiedNamesTheRollItRollsAgain) {
+    SetFields("2", "0", "9");
+    source.Throws({1, 2});
+    table.RollCommand();  // roll 1
+    source.Throws({3});
+    SetFields("0", "0", "4", "6", "1");
+    table.RollCommand();  // roll 2, a free roll
+    SetFields("2", "0", "9");
+    source.Throws({4, 5});
+    table.RollCommand();  // roll 3
+    table.history.Clear();
+    source.Throws({6, 3, 2});
+    table.KarmaCommand();
+    ASSERT_EQ(table.history.Entries().size(), 1u);
+    EXPECT_EQ(table.history.Entries().front().number, 4);
+    EXPECT_EQ(table.history.Entries().front().karmaOf, 3);
+}
+
 TEST_F(DiceTableTest, KarmaNeverRollsANegativeCount) {
     table.panel.lblSuccessDice = "3";
     table.panel.lblSuccessPool = "0";

@@ -845,6 +845,26 @@ void TestMainWindow::longListsShowWhatFits() {
                          box->contentsRect().height() / box->fontMetrics().lineSpacing());
                 QVERIFY(box->toolTip().size() <= 2001);
                 QVERIFY(box->toolTip().endsWith(QChar(0x2026)) || box->toolTip() == full);
+                // Every line is full: the next word of the list, or on the last line the next
+                // digit, would not have fitted.
+                const QStringList lines = box->text().split(QLatin1Char('\n'));
+                const int room = box->contentsRect().width() - 2;
+                qsizetype at = 0;
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    const bool last = i + 1 == lines.size();
+                    const QString line = last ? lines[i].chopped(1) : lines[i];
+                    at = full.indexOf(line, at) + line.size();
+                    qsizetype digit = at;  // the next digit, after any comma and blank
+                    while (digit < full.size() && !full[digit].isDigit()) {
+                        ++digit;
+                    }
+                    const QString more =
+                        last ? full.mid(at, digit + 1 - at) + QChar(0x2026)
+                             : full.mid(at, full.indexOf(QLatin1Char(','), at + 1) + 1 - at);
+                    QVERIFY2(
+                        box->fontMetrics().horizontalAdvance(line + more) > room,
+                        qPrintable(name + QStringLiteral(": ") + line + QLatin1Char('|') + more));
+                }
             }
             QVERIFY(!box->wordWrap());
             for (const QString& line : box->text().split(QLatin1Char('\n'))) {
