@@ -136,8 +136,11 @@ void TestKampfrunde::roundOfFourFollowsTheRolls() {
     // Every roll went into Verlauf, naming the combatant; the newest first.
     const auto& history = main_->history().Entries();
     QCOMPARE(history.size(), 4U);
-    QCOMPARE(history[0].input, std::string("Troll: Reaktion 3 + 3 Iniwürfel"));
-    QCOMPARE(history[3].input, std::string("Eigener Charakter: Reaktion 5 + 2 Iniwürfel"));
+    QCOMPARE(history[0].input, std::string("Troll, Reaktion 3 + 3 Iniwürfel"));
+    QVERIFY(
+        QString::fromStdString(EntryLine(history[0]))
+            .contains(QStringLiteral("Initiative: Troll, Reaktion 3 + 3 Iniwürfel – Würfel: ")));
+    QCOMPARE(history[3].input, std::string("Eigener Charakter, Reaktion 5 + 2 Iniwürfel"));
     QCOMPARE(QString::number(history[1].total), totals[2]);
     QCOMPARE(history[1].kind, RollKind::Initiative);
     // Dated like every roll, so that a later evening shows them under their day.
