@@ -1,5 +1,6 @@
 // The window "Kampfrunde": four combatants roll, act in the order and passes their scripted
 // rolls give, and the turn is stepped through by keyboard and spoken.
+#include <QAccessible>
 #include <QAction>
 #include <QListWidget>
 #include <QTableWidget>
@@ -115,8 +116,8 @@ void TestKampfrunde::roundOfFourFollowsTheRolls() {
     QFETCH(QStringList, order);
     QVERIFY(open(kFourCombatants) != nullptr);
     QStringList heard;
-    ScopedAnnouncementHandler listener([&heard](QWidget* source, const QString& text) {
-        QCOMPARE(source->accessibleDescription(), text);
+    ScopedAnnouncementHandler listener([&heard](QWidget* notice, const QString& text) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), text);
         heard << text;
     });
     ScriptedDice dice;
