@@ -177,9 +177,40 @@ std::string ResultWithThrows(std::int16_t result, bool exploding) {
     return text;
 }
 
+namespace {
+
+// ", 11 (6+5)" written kBlockItems times over, for every result everyday dice show, so that a
+// run of up to that many equal results is one copy. Made once, at the first use.
+constexpr int kBlockItems = 64;
+constexpr int kBlockResults = 72;
+
+const std::string* ItemBlock(std::int16_t result, bool exploding) {
+    using Blocks = std::array<std::array<std::string, kBlockResults + 1>, 2>;
+    static const Blocks blocks = [] {
+        Blocks made;
+        for (int shows = 0; shows < 2; ++shows) {
+            for (int value = 1; value <= kBlockResults; ++value) {
+                const std::string item =
+                    ", " + ResultWithThrows(static_cast<std::int16_t>(value), shows == 1);
+                std::string& block =
+                    made[static_cast<std::size_t>(shows)][static_cast<std::size_t>(value)];
+                for (int copy = 0; copy < kBlockItems; ++copy) {
+                    block += item;
+                }
+            }
+        }
+        return made;
+    }();
+    return result >= 1 && result <= kBlockResults
+               ? &blocks[exploding ? 1 : 0][static_cast<std::size_t>(result)]
+               : nullptr;
+}
+
+}  // namespace
+
 void AppendResultsText(std::string& text, const DiceList& list, bool exploding, std::size_t limit) {
-    // Sorted lists are long runs of equal results: each run's text is written once and then
-    // copied, into room made once for the whole group.
+    // Sorted lists are long runs of equal results: each run is one copy from its result's block,
+    // or its text written once and copied over, into room made once for the whole group.
     ResultRuns runs;
     runs.reserve(32);  // more than most rolls have distinct results
     const std::size_t shown = std::min(limit, list.size());
@@ -193,24 +224,27 @@ void AppendResultsText(std::string& text, const DiceList& list, bool exploding, 
         size += (2 + ItemLength(list[i], exploding)) * (end - i);
         i = end;
     }
-    if (size > 0) {
-        const std::size_t at = text.size();
-        text.resize(at + size - 2);  // no separator before the first result
-        char* out = text.data() + at;
-        for (const ResultRun& run : runs) {
-            auto count = static_cast<std::size_t>(run.count);
-            if (out == text.data() + at) {
-                out = WriteItem(out, run.result, exploding);
-                --count;
-            }
-            if (count > 0) {
-                char* const item = out;
-                *out++ = ',';
-                *out++ = ' ';
-                out = WriteItem(out, run.result, exploding);
-                out = WriteRepeated(out, item, static_cast<std::size_t>(out - item), count - 1);
-            }
+    const std::size_t at = text.size();
+    text.resize(at + std::max<std::size_t>(size, 2) - 2);  // no separator before the first result
+    char* out = text.data() + at;
+    std::size_t skip = 2;
+    for (const ResultRun& run : runs) {
+        const auto count = static_cast<std::size_t>(run.count);
+        const std::string* block = ItemBlock(run.result, exploding);
+        if (block != nullptr && count <= kBlockItems) {
+            const std::size_t bytes = count * (block->size() / kBlockItems) - skip;
+            std::memcpy(out, block->data() + skip, bytes);
+            out += bytes;
+        } else {
+            char item[16 + 2 * 5462];  // ", -32768" or the longest run of sixes
+            item[0] = ',';
+            item[1] = ' ';
+            const auto length =
+                static_cast<std::size_t>(WriteItem(item + 2, run.result, exploding) - item);
+            std::memcpy(out, item + skip, length - skip);
+            out = WriteRepeated(out + length - skip, item, length, count - 1);
         }
+        skip = 0;
     }
     if (list.size() > limit) {
         text += " … und " + std::to_string(list.size() - limit) + " weitere";
