@@ -271,12 +271,19 @@ void AppendGroup(std::string& line, const DiceList& list, bool exploding, std::s
 
 }  // namespace
 
-std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDate) {
+void AppendEntryLine(std::string& line, const HistoryEntry& entry, std::size_t limit,
+                     bool withDate) {
     const bool exploding = entry.kind == RollKind::Probe || entry.kind == RollKind::Karma;
     const std::string when =
         withDate && !entry.date.empty() ? GermanDate(entry.date) + " " + entry.time : entry.time;
-    std::string line = "Wurf " + std::to_string(entry.number) + ", " + when + ", " +
-                       KindName(entry.kind) + ": " + entry.input;
+    line += "Wurf ";
+    line += std::to_string(entry.number);
+    line += ", ";
+    line += when;
+    line += ", ";
+    line += KindName(entry.kind);
+    line += ": ";
+    line += entry.input;
     if (entry.kind == RollKind::Karma) {
         line += ", zu Wurf " + std::to_string(entry.karmaOf);
     }
@@ -284,7 +291,7 @@ std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDat
         line += " – Würfel: ";
         AppendGroup(line, entry.dice, false, limit, "keine");
         line += " – Gesamt: " + std::to_string(entry.total);
-        return line;
+        return;
     }
     line += entry.kind == RollKind::Sonstige ? " – Ergebnisse: " : " – W6: ";
     AppendGroup(line, entry.dice, exploding, limit, "-");
@@ -315,6 +322,11 @@ std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDat
     if (entry.luck >= 0) {
         line += " – so viele Erfolge oder mehr: " + PercentText(entry.luck);
     }
+}
+
+std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDate) {
+    std::string line;
+    AppendEntryLine(line, entry, limit, withDate);
     return line;
 }
 
@@ -514,8 +526,9 @@ bool WriteHistoryLines(const std::vector<const HistoryEntry*>& entries,
     // About a quarter of a megabyte at a time: few writes, and little held at once.
     constexpr std::size_t kChunk = 256 * 1024;
     std::string chunk;
+    chunk.reserve(2 * kChunk);
     for (const HistoryEntry* entry : entries) {
-        chunk += EntryLine(*entry);
+        AppendEntryLine(chunk, *entry);
         chunk += '\n';
         if (chunk.size() >= kChunk) {
             if (!write(chunk)) {
