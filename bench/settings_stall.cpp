@@ -4,7 +4,9 @@
 // the changes come before, during and after the writer's 2 s wait for the file; it prints the
 // longest and the median time of a change (the click's handler and the events it leaves), and
 // of the opening. Then the stopped copy is ended and the program closed, which stores them.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "ui/enginetext.h"
 #include "ui/mainwindow.h"
 #include "ui/optionswindow.h"
@@ -33,10 +34,12 @@ namespace {
 
 // A copy of the program that took the file's lock and then stopped, as under a debugger.
 pid_t StoppedHolder(const std::string& file) {
+    // The child of a process with threads makes only plain system calls: the program's lock is
+    // the file's flock.
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const auto lock = platform::LockFile(file, std::chrono::seconds(10));
-        if (!lock) {
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
             ::_exit(1);
         }
         ::raise(SIGSTOP);

@@ -180,7 +180,7 @@ std::vector<HistoryEntry> CombatRound::RollRound() {
         RolledDice rolled = RollInitiative(panel, values);
         HistoryEntry entry;
         entry.kind = RollKind::Initiative;
-        entry.input = combatant.name + ": Reaktion " + std::to_string(combatant.reaktion) + " + " +
+        entry.input = combatant.name + ", Reaktion " + std::to_string(combatant.reaktion) + " + " +
                       std::to_string(std::max<int>(0, combatant.iniwuerfel)) + " Iniwürfel";
         entry.total = ReadPanelCount(panel.lblResultsTotal);
         entry.dice = std::move(rolled.dice);

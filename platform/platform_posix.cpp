@@ -215,23 +215,30 @@ std::string JournalName(const struct stat& status) {
 }
 
 // The places a journal may be in: the user's own folder first, which takes files even when the
-// file's folder does not, then the file's folder.
+// file's folder does not, then the file's folder, and last the system's folder for temporary
+// files, where a journal at least outlives a killed writer.
 std::vector<std::string> JournalFolders(const std::string& path) {
     std::vector<std::string> folders;
-    if (const std::string user = UserSettingsDir(); !user.empty()) {
-        folders.push_back(user);
-    }
-    if (const std::string own = DirectoryOf(path); folders.empty() || own != folders.front()) {
-        folders.push_back(own);
-    }
+    const auto add = [&folders](std::string folder) {
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(std::move(folder));
+        }
+    };
+    add(UserSettingsDir());
+    add(DirectoryOf(path));
+    const char* temporary = std::getenv("TMPDIR");
+    add(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp");
     return folders;
 }
 
+// A journal counts only when its writer could have written the file: ours, or the file's
+// owner's; in a shared folder anyone else's file of that name is a plant.
 std::string FoundJournal(const std::string& path, const struct stat& status) {
     for (const std::string& folder : JournalFolders(path)) {
         std::string journal = JoinPath(folder, JournalName(status));
         struct stat found {};
-        if (::lstat(journal.c_str(), &found) == 0 && S_ISREG(found.st_mode)) {
+        if (::lstat(journal.c_str(), &found) == 0 && S_ISREG(found.st_mode) &&
+            (found.st_uid == ::geteuid() || found.st_uid == status.st_uid)) {
             return journal;
         }
     }
@@ -803,7 +810,7 @@ std::unique_ptr<Lock> LockFile(const std::string& file, std::chrono::millisecond
                 std::chrono::steady_clock::now() >= deadline) {
                 return nullptr;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // A writer that held the lock may have replaced the file by a new one meanwhile.
         struct stat locked {};

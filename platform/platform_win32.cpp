@@ -51,6 +51,15 @@ public:
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+    Handle& operator=(Handle&& other) noexcept {
+        if (this != &other) {
+            if (valid()) {
+                ::CloseHandle(handle_);
+            }
+            handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+        }
+        return *this;
+    }
     [[nodiscard]] HANDLE get() const { return handle_; }
     [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     bool Close() { return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0; }
@@ -123,6 +132,50 @@ Failure RewriteInPlace(const std::wstring& path, std::string_view bytes) {
         return FailureOf(::GetLastError());
     }
     return file.Close() ? Failure::None : FailureOf(::GetLastError());
+}
+
+constexpr wchar_t kTemporaryMark[] = L".trv";
+
+// "trevask_dice.dat.trv1a2b3c4d-0.tmp": the file's own name first, so leftovers are easy to
+// tell from everything else in the folder.
+std::wstring TemporaryName(const std::wstring& path, unsigned attempt) {
+    wchar_t unique[40] = {};
+    std::swprintf(unique, 40, L"%lx%lx-%x.tmp", static_cast<unsigned long>(::GetCurrentProcessId()),
+                  static_cast<unsigned long>(::GetTickCount()), attempt);
+    return path + kTemporaryMark + unique;
+}
+
+// Removes what writers that were ended in the middle left beside the file. A writer still at
+// work holds its file open without sharing, so its file stays.
+void RemoveLeftovers(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((path + kTemporaryMark + L"*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            Handle leftover(::CreateFileW((folder + found.cFileName).c_str(), DELETE, 0, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// The new file keeps the old one's attributes (hidden, say) and access rights.
+void KeepLooks(const std::wstring& path, const std::wstring& temporary, DWORD attributes) {
+    DWORD size = 0;
+    const SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION;
+    ::GetFileSecurityW(path.c_str(), what, nullptr, 0, &size);
+    if (size > 0) {
+        std::vector<char> descriptor(size);
+        if (::GetFileSecurityW(path.c_str(), what, descriptor.data(), size, &size)) {
+            ::SetFileSecurityW(temporary.c_str(), what, descriptor.data());
+        }
+    }
+    ::SetFileAttributesW(temporary.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
 }  // namespace
@@ -203,6 +256,23 @@ std::string UserSettingsDir() {
 
 namespace {
 
+// Whether another program has the file open in a way that a replacement would break, or holds
+// a lock on a part of it, as another copy of the program may.
+bool HeldByAnotherProgram(const std::wstring& path) {
+    Handle file(::CreateFileW(path.c_str(), GENERIC_READ | DELETE, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    OVERLAPPED whole{};
+    if (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                      MAXDWORD, &whole)) {
+        return true;
+    }
+    ::UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &whole);
+    return false;
+}
+
 // Windows cannot lock a folder, and every write replaces the file itself, so the copies of the
 // program meet on a small hidden file beside it.
 class FileLock final : public Lock {
@@ -226,11 +296,15 @@ std::unique_ptr<Lock> LockFile(const std::string& path, std::chrono::millisecond
         return nullptr;
     }
     auto lock = std::make_unique<FileLock>(handle);
+    const std::wstring file = Wide(path);
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool ours = false;
     while (true) {
         OVERLAPPED first{};
-        if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                         &first)) {
+        ours = ours || ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                                    1, 0, &first);
+        // Other programs, and copies that lock the file itself, count as holders as well.
+        if (ours && !HeldByAnotherProgram(file)) {
             return lock;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -261,43 +335,50 @@ Failure ReplaceContent(const std::string& file, std::string_view bytes) {
         }
     }
 
-    // GetTempFileNameW makes a unique name, so nothing left in the folder blocks the write.
-    wchar_t temporary[MAX_PATH + 1] = {};
-    if (::GetTempFileNameW(Wide(DirectoryOf(file)).c_str(), L"trv", 0, temporary) == 0) {
+    // A name of our own beside the file, never one that is taken, so nothing left in the folder
+    // blocks the write. Its handle stays open until the file has replaced the old one, so that
+    // a second writer sweeping up leftovers cannot take it away meanwhile.
+    RemoveLeftovers(path);
+    std::wstring temporary;
+    Handle out(INVALID_HANDLE_VALUE);
+    for (unsigned attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
+        temporary = TemporaryName(path, attempt);
+        out = Handle(::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out.valid() && ::GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    if (!out.valid()) {
         const DWORD error = ::GetLastError();
         if (exists && error == ERROR_ACCESS_DENIED) {
             return RewriteInPlace(path, bytes);
         }
         return FailureOf(error);
     }
-    const auto discard = [&temporary](Failure failure) {
-        ::DeleteFileW(temporary);
+    const auto discard = [&temporary, &out](Failure failure) {
+        out.Close();
+        ::DeleteFileW(temporary.c_str());
         return failure;
     };
-    {
-        Handle out(::CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out.valid()) {
-            return discard(FailureOf(::GetLastError()));
-        }
-        const Failure failure = WriteAll(out.get(), bytes);
-        if (failure != Failure::None) {
-            return discard(failure);
-        }
-        if (!out.Close()) {
-            return discard(FailureOf(::GetLastError()));
+    if (const Failure failure = WriteAll(out.get(), bytes); failure != Failure::None) {
+        return discard(failure);
+    }
+    if (exists) {
+        KeepLooks(path, temporary, old.dwFileAttributes);
+        if (HeldByAnotherProgram(path)) {
+            return discard(Failure::Locked);
         }
     }
-    // ReplaceFileW keeps the old file's attributes and access rights.
-    const BOOL replaced = exists
-                              ? ::ReplaceFileW(path.c_str(), temporary, nullptr,
-                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                              : ::MoveFileExW(temporary, path.c_str(),
-                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!replaced) {
-        return discard(FailureOf(::GetLastError()));
+    // One step: the old file stays complete until the new one takes its name.
+    if (!::MoveFileExW(temporary.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        return discard(error == ERROR_ACCESS_DENIED && HeldByAnotherProgram(path)
+                           ? Failure::Locked
+                           : FailureOf(error));
     }
-    return Failure::None;
+    return out.Close() ? Failure::None : FailureOf(::GetLastError());
 }
 
 std::string DirectoryOf(const std::string& path) {

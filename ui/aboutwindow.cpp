@@ -1,11 +1,8 @@
 #include "ui/aboutwindow.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 
 #include "ui/buildinfo.h"
 #include "ui/fonts.h"
@@ -22,52 +19,6 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect p
     return label;
 }
 
-// The homepage link: shown without the scheme, as people write it, in the palette's link
-// colour. Tab reaches it with a focus frame, and Enter or Space opens it.
-class LinkLabel final : public QLabel {
-public:
-    LinkLabel(const QString& address, QWidget* parent) : QLabel(parent), address_(address) {
-        shown_ = address;
-        for (const QLatin1String scheme : {QLatin1String("https://"), QLatin1String("http://")}) {
-            if (shown_.startsWith(scheme)) {
-                shown_.remove(0, scheme.size());
-            }
-        }
-        setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                    .arg(address.toHtmlEscaped(), shown_.toHtmlEscaped()));
-        setTextFormat(Qt::RichText);
-        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(address);
-        setAccessibleName(tr("Homepage %1").arg(shown_));
-    }
-    [[nodiscard]] const QString& shownAddress() const { return shown_; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            emit linkActivated(address_);
-            return;
-        }
-        QLabel::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
-        if (hasFocus()) {
-            QStylePainter painter(this);
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
-        }
-    }
-
-private:
-    QString address_;
-    QString shown_;
-};
-
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
@@ -82,6 +33,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
 
     QLabel* picIcon = AddLabel(this, "picIcon", {}, {8, 8, 89, 125});
     picIcon->setPixmap(LoadPicture(QStringLiteral("about"), devicePixelRatioF()));
+    picIcon->setAccessibleName(tr("Logo von %1").arg(title));
 
     QLabel* lblTitle = AddLabel(this, "lblTitle", title, {112, 8, 211, 32});
     lblTitle->setFont(ProgramFont("MS Sans Serif", 13.5));
@@ -91,7 +43,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
              {112, 40, 219, 15});
 
     const QString homepage = QLatin1String(kHomepage);
-    auto* lblHPLink = new LinkLabel(homepage, this);
+    auto* lblHPLink = new WebLink(homepage, this);
     lblHPLink->setObjectName(QStringLiteral("lblHPLink"));
     lblHPLink->setGeometry(112, 64, 129, 17);
     lblHPLink->setFont(ProgramFont("MS Sans Serif", 8.25));

@@ -132,6 +132,14 @@ public:
         endResetModel();
     }
 
+    // Before the history is emptied: no row may point into it any longer, since the view
+    // reads rows again before the update that follows.
+    void forget() {
+        beginResetModel();
+        rows_.clear();
+        endResetModel();
+    }
+
     // The rows are `width` pixels wide, in `font`.
     void fitTo(const QFont& font, int width) {
         const QFontMetrics metrics(font);
@@ -404,6 +412,7 @@ void HistoryWindow::cmdClearClicked() {
         return;
     }
     if (AskYesNo(FromEngine(ClearHistoryQuestion(rolls)), QString::fromUtf8(kHistoryTitle))) {
+        model_->forget();
         emit clearRequested();
     }
 }

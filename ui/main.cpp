@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,19 @@
 #include "ui/qttexts.h"
 
 namespace {
+
+// Where installing put the program. On Windows the installer leaves a note beside it; a
+// portable copy (the zip) has none and keeps its settings beside itself.
+std::string InstalledProgramDir(const QString& programDir) {
+#ifdef Q_OS_WIN
+    return QFileInfo::exists(programDir + QLatin1String("/trevask-dice.installed"))
+               ? ToEngine(programDir)
+               : std::string();
+#else
+    (void)programDir;
+    return kInstalledProgramDir;
+#endif
+}
 
 // What Qt says while it connects to the display, held back: if it cannot connect, one line of
 // ours takes the place of its messages and its abort; if it can, its messages follow as usual.
@@ -97,8 +112,9 @@ int main(int argc, char* argv[]) {
     LoadGermanQtTexts(app);
     ApplyProgramLook();
 
-    Program program(
-        SettingsPlaceFor(ToEngine(QApplication::applicationDirPath()), kInstalledProgramDir));
+    // "C:\Games\Trevask Dice" on Windows, as a player reads it in a message.
+    const QString programDir = QDir::toNativeSeparators(QApplication::applicationDirPath());
+    Program program(SettingsPlaceFor(ToEngine(programDir), InstalledProgramDir(programDir)));
     program.start();
     return QApplication::exec();
 }

@@ -54,6 +54,7 @@ QLabel* AddCaption(QWidget* parent, const QString& text, QRect place) {
 QLabel* AddResult(QWidget* parent, const char* name, const QString& accessibleName, QRect place,
                   bool centred) {
     auto* label = new QLabel(parent);
+    MakeResultBox(label);  // before anything asks for the label's accessible interface
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -1,5 +1,7 @@
 #include "ui/resulttext.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
@@ -82,7 +84,69 @@ QString Fitted(const QString& text, const QFont& font, int width, int lines) {
     return shown.join(QLatin1Char('\n'));
 }
 
+const char* const kWholeText = "wholeText";
+
+// A result box as screen readers read it: its name ("Erfolge gesamt") and, as its text, the
+// whole value, however much of it the box shows.
+class ResultBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ResultBoxAccessible(QLabel* box) : QAccessibleWidget(box, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+    [[nodiscard]] QString text(QAccessible::Text kind) const override {
+        // The tooltip holds part of the value, which the text gives whole.
+        return kind == QAccessible::Description ? widget()->accessibleDescription()
+                                                : QAccessibleWidget::text(kind);
+    }
+
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
+        return value().mid(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int characterCount() const override { return static_cast<int>(value().size()); }
+    [[nodiscard]] int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    [[nodiscard]] int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    [[nodiscard]] QRect characterRect(int /*offset*/) const override { return {}; }
+    [[nodiscard]] int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    [[nodiscard]] QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    [[nodiscard]] QString value() const { return widget()->property(kWholeText).toString(); }
+};
+
+QAccessibleInterface* ResultBoxFactory(const QString& /*className*/, QObject* object) {
+    auto* box = qobject_cast<QLabel*>(object);
+    return box != nullptr && box->property(kWholeText).isValid() ? new ResultBoxAccessible(box)
+                                                                 : nullptr;
+}
+
 }  // namespace
+
+void MakeResultBox(QLabel* box) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&ResultBoxFactory);
+        return true;
+    }();
+    (void)installed;
+    box->setProperty(kWholeText, QString());
+}
+
+QString ResultBoxText(const QLabel* box) {
+    return box->property(kWholeText).toString();
+}
 
 QString CappedText(const QString& text) {
     return text.size() <= kToolTipLength ? text : text.left(kToolTipLength) + kEllipsis;
@@ -97,5 +161,5 @@ void ShowResultText(QLabel* box, const QString& text) {
     box->setText(shown);
     const bool whole = !shown.endsWith(kEllipsis) || text.endsWith(kEllipsis);
     box->setToolTip(whole ? QString() : CappedText(text));
-    box->setAccessibleDescription(text);
+    box->setProperty(kWholeText, text);
 }

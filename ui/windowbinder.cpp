@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <utility>
 
+#include "ui/announce.h"
 #include "ui/enginetext.h"
 #include "ui/fieldguard.h"
 
@@ -66,10 +67,7 @@ void WindowBinder::copyIn() {
 
 void WindowBinder::copyOut() {
     for (const TextBinding& binding : fields_) {
-        const QString text = FromEngine(*binding.text);
-        if (binding.field->text() != text) {
-            binding.field->setText(text);
-        }
+        SetFieldText(binding.field, FromEngine(*binding.text));
     }
     for (const FlagBinding& binding : flags_) {
         if (binding.checkBox) {

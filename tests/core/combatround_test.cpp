@@ -77,10 +77,10 @@ TEST_F(CombatRoundTest, RollsEveryoneAsTheInitiativeCommandDoes) {
     const std::vector<HistoryEntry> entries = round.RollRound();
     EXPECT_TRUE(dice.usedUpExactly());
     ASSERT_EQ(entries.size(), 3U);
-    EXPECT_EQ(entries[0].input, "Eigener Charakter: Reaktion 5 + 2 Iniwürfel");
+    EXPECT_EQ(entries[0].input, "Eigener Charakter, Reaktion 5 + 2 Iniwürfel");
     EXPECT_EQ(entries[0].total, 14);
     EXPECT_EQ(entries[0].dice, (DiceList{6, 3}));  // the initiative dice do not explode
-    EXPECT_EQ(entries[1].input, "Ork-Ganger: Reaktion 4 + 1 Iniwürfel");
+    EXPECT_EQ(entries[1].input, "Ork-Ganger, Reaktion 4 + 1 Iniwürfel");
     EXPECT_EQ(entries[1].total, 9);
     EXPECT_EQ(entries[2].total, 6);
     for (const HistoryEntry& entry : entries) {

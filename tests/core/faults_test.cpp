@@ -3,48 +3,12 @@
 // old or the complete new content, byte for byte, and a failed write said so.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-
-// Each of these needs a means that only POSIX systems have.
-TEST(Faults, WriteThatFailsPartWayLeavesTheOldFile) {
-    GTEST_SKIP() << "needs fork and RLIMIT_FSIZE to cut a write short";
-}
-TEST(Faults, FullDiskLeavesTheOldFile) {
-    GTEST_SKIP() << "needs a small tmpfs mounted as root";
-}
-TEST(Faults, ReadOnlyDiskRefusesTheWrite) {
-    GTEST_SKIP() << "needs a read-only tmpfs mounted as root";
-}
-TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
-    GTEST_SKIP() << "needs fork and SIGKILL";
-}
-TEST(Faults, FileSizeLimitIsToldAndTheProgramLives) {
-    GTEST_SKIP() << "needs fork and RLIMIT_FSIZE";
-}
-TEST(Faults, InPlaceWriterKilledAtRandomMomentsLeavesOldOrNew) {
-    GTEST_SKIP() << "needs fork and SIGKILL";
-}
-TEST(Faults, NextWriteRemovesWhatKilledWritersLeft) {
-    GTEST_SKIP() << "needs fork and SIGKILL";
-}
-
-#else
-
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 
-#include "journal_place.h"
-#include "platform/platform.h"
 #include "settings/datfiles.h"
 #include "temp_dir.h"
 
@@ -64,6 +28,181 @@ std::string FileWith(int value, int fillerLines = 0) {
     return content + "[Settings]\r\nSplash=1\r\n[Initiative]\r\nReaktion=" + std::to_string(value) +
            "\r\n";
 }
+
+// Microseconds within about three writes' time, however fast this build writes: the moments
+// at which the tests of killed writers end a writer. Leaves the file with the value 0.
+std::uniform_int_distribution<long> KillDelays(const std::string& file) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 20; i >= 0; --i) {
+        EXPECT_TRUE(WriteSetting(file, "Initiative", "Reaktion", std::to_string(i)));
+    }
+    const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start) /
+                          21;
+    return std::uniform_int_distribution<long>(0, 3 * static_cast<long>(perWrite.count()) + 200);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+#include "child_process.h"
+
+// Each of these needs a means that only POSIX systems have.
+TEST(Faults, WriteThatFailsPartWayLeavesTheOldFile) {
+    GTEST_SKIP() << "needs fork and RLIMIT_FSIZE to cut a write short";
+}
+TEST(Faults, FullDiskLeavesTheOldFile) {
+    GTEST_SKIP() << "needs a small tmpfs mounted as root";
+}
+TEST(Faults, ReadOnlyDiskRefusesTheWrite) {
+    GTEST_SKIP() << "needs a read-only tmpfs mounted as root";
+}
+TEST(Faults, FileSizeLimitIsToldAndTheProgramLives) {
+    GTEST_SKIP() << "needs fork and RLIMIT_FSIZE";
+}
+TEST(Faults, InPlaceWriterKilledAtRandomMomentsLeavesOldOrNew) {
+    GTEST_SKIP() << "needs fork and SIGKILL";
+}
+TEST(Faults, NextWriteRemovesWhatKilledWritersLeft) {
+    GTEST_SKIP() << "needs fork and SIGKILL; on Windows the test of killed writers checks it";
+}
+
+namespace {
+
+// A copy of the program writing the settings file over and over, ended by force at a random
+// moment. It sends "r" when it starts and "w" after each finished write.
+class KilledWriter {
+public:
+    KilledWriter(const std::string& file, int first) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE writeEnd = nullptr;
+        if (!::CreatePipe(&read_, &writeEnd, &inherit, 0)) {
+            return;
+        }
+        ::SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+        const std::string program = HelperProgram("settings_writer");
+        std::wstring line = L"\"" + std::wstring(program.begin(), program.end()) + L"\" \"" +
+                            std::wstring(file.begin(), file.end()) + L"\" " +
+                            std::to_wstring(first);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = writeEnd;
+        started_ = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                    nullptr, &startup, &process_) != 0;
+        ::CloseHandle(writeEnd);
+        if (started_) {
+            ::CloseHandle(process_.hThread);
+        }
+    }
+    ~KilledWriter() {
+        if (started_) {
+            ::TerminateProcess(process_.hProcess, 1);
+            ::WaitForSingleObject(process_.hProcess, INFINITE);
+            ::CloseHandle(process_.hProcess);
+        }
+        if (read_ != nullptr) {
+            ::CloseHandle(read_);
+        }
+    }
+    KilledWriter(const KilledWriter&) = delete;
+    KilledWriter& operator=(const KilledWriter&) = delete;
+
+    bool WaitUntilStarted() {
+        char ready = 0;
+        DWORD got = 0;
+        return started_ && ::ReadFile(read_, &ready, 1, &got, nullptr) && got == 1;
+    }
+    // Ends it by force and returns how many writes it finished.
+    long Kill() {
+        ::TerminateProcess(process_.hProcess, 1);
+        ::WaitForSingleObject(process_.hProcess, INFINITE);
+        long done = 0;
+        char bytes[4096];
+        DWORD got = 0;
+        while (::ReadFile(read_, bytes, sizeof bytes, &got, nullptr) && got > 0) {
+            done += static_cast<long>(got);
+        }
+        return done;
+    }
+
+private:
+    HANDLE read_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+}  // namespace
+
+TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
+    TempDir dir;
+    const std::string file = dir.File("trevask_dice.dat");
+    WriteBytes(file, FileWith(0));
+    auto delay = KillDelays(file);
+    std::mt19937 random(20261222);
+    int missing = 0;
+    int torn = 0;
+    long writes = 0;
+    int next = 1;
+    constexpr int kKills = 100;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const int first = next;
+        KilledWriter writer(file, first);
+        ASSERT_TRUE(writer.WaitUntilStarted());
+        // Busy waiting: Sleep() cannot wait less than a timer tick.
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(delay(random));
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        const long done = writer.Kill();
+        writes += done;
+        // The file holds the last finished value, or the one being written when the kill came.
+        const int finished = first + static_cast<int>(done) - 1;
+        const std::string content = ReadBytes(file);
+        const bool inFlight = content == FileWith(finished + 1);
+        if (!fs::exists(file)) {
+            ++missing;
+        } else if (content != FileWith(finished) && !inFlight) {
+            ++torn;
+        }
+        if (content != FileWith(finished) && !inFlight) {
+            WriteBytes(file, FileWith(finished));  // counted; the next round starts whole again
+        }
+        next = (inFlight ? finished + 1 : finished) + 1;
+    }
+    std::printf("[  KILLS   ] %d kills, %ld writes: %d missing, %d torn\n", kKills, writes, missing,
+                torn);
+    RecordProperty("kills", kKills);
+    RecordProperty("writes", static_cast<int>(writes));
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_GT(writes, 0);
+
+    // The next write sweeps up what the ended writers left beside the file.
+    EXPECT_TRUE(WriteSetting(file, "Initiative", "Reaktion", "9"));
+    EXPECT_EQ(ReadBytes(file), FileWith(9));
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "trevask_dice.dat" || name == "trevask_dice.dat.lock") << name;
+    }
+}
+
+#else
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+
+#include "journal_place.h"
+#include "platform/platform.h"
+
+namespace {
 
 // Runs `body` in a child process and returns its exit status (or the signal that ended it).
 template <typename Body>
@@ -161,16 +300,8 @@ TEST(Faults, WriterKilledAtRandomMomentsNeverLeavesAPartFile) {
     TempDir dir;
     const std::string file = dir.File("trevask_dice.dat");
     WriteBytes(file, FileWith(0));
-    // Kill within about three writes' time, however fast this build writes.
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 20; i >= 0; --i) {
-        ASSERT_TRUE(WriteSetting(file, "Initiative", "Reaktion", std::to_string(i)));
-    }
-    const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now() - start) /
-                          21;
+    auto delay = KillDelays(file);
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<long> delay(0, 3 * perWrite.count() + 200);  // microseconds
     int kills = 0;
     long writes = 0;
     int next = 1;

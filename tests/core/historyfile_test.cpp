@@ -205,17 +205,44 @@ TEST(HistoryFile, AFileThatCannotBeWrittenIsToldOnceAndRollingGoesOn) {
     EXPECT_EQ(told[0].second, kHistoryTitle);
 }
 
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        old_ = had_ ? old : "";
+        Set(value);
+    }
+    ~ScopedEnv() { had_ ? Set(old_.c_str()) : Set(nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    void Set(const char* value) const {
+#ifdef _WIN32
+        _putenv_s(name_, value != nullptr ? value : "");
+#else
+        value != nullptr ? ::setenv(name_, value, 1) : ::unsetenv(name_);
+#endif
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 TEST(HistoryFile, LivesBesideAPortableCopyOtherwiseInTheUsersDataFolder) {
 #ifdef _WIN32
     const std::string home = "C:\\Users\\Ada\\AppData\\Roaming";
-    _putenv_s("APPDATA", home.c_str());
+    const ScopedEnv appData("APPDATA", home.c_str());
     const std::string data = home + "\\Trevask Dice\\" + kHistoryFileName;
     const std::string beside = std::string("C:\\Spiele\\Trevask\\") + kHistoryFileName;
     const SettingsPlace portable{"C:\\Spiele\\Trevask\\trevask_dice.dat", {}};
     const SettingsPlace user{home + "\\Trevask Dice\\trevask_dice.dat",
                              "C:\\Spiele\\Trevask\\trevask_dice.dat"};
 #else
-    ::setenv("XDG_DATA_HOME", "/home/ada/.daten", 1);
+    const ScopedEnv dataHome("XDG_DATA_HOME", "/home/ada/.daten");
+    const ScopedEnv home("HOME", "/home/ada");
     const std::string data = std::string("/home/ada/.daten/trevask-dice/") + kHistoryFileName;
     const std::string beside = std::string("/opt/trevask/") + kHistoryFileName;
     const SettingsPlace portable{"/opt/trevask/trevask_dice.dat", {}};
@@ -225,11 +252,12 @@ TEST(HistoryFile, LivesBesideAPortableCopyOtherwiseInTheUsersDataFolder) {
     EXPECT_EQ(HistoryFilePath(portable), beside);
     EXPECT_EQ(HistoryFilePath(user), data);
 #ifndef _WIN32
-    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
-    ::setenv("HOME", "/home/ada", 1);
+    dataHome.Set("relative/is/ignored");
     EXPECT_EQ(HistoryFilePath(user),
               std::string("/home/ada/.local/share/trevask-dice/") + kHistoryFileName);
-    ::unsetenv("XDG_DATA_HOME");
+    dataHome.Set(nullptr);
+    EXPECT_EQ(HistoryFilePath(user),
+              std::string("/home/ada/.local/share/trevask-dice/") + kHistoryFileName);
 #endif
 }
 

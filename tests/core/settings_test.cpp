@@ -14,6 +14,13 @@
 #include "settings/statstable.h"
 #include "temp_dir.h"
 
+#ifdef _WIN32
+#include <chrono>
+#include <thread>
+
+#include "child_process.h"
+#endif
+
 namespace {
 
 struct StartSettings {
@@ -377,6 +384,37 @@ TEST_F(SettingsTest, UserFileStartsFromTheAdministratorsDefaults) {
     EXPECT_FALSE(ReadSplashSetting(restarted, place));
     EXPECT_FALSE(ReadMainWindowSettings(restarted, ','));
 }
+
+#ifdef _WIN32
+TEST_F(SettingsTest, FileThatCannotBeOpenedKeepsTheStartValuesAndIsNeverWrittenOver) {
+    const std::string stored = "[Settings]\r\nPatzer=1\r\n[Initiative]\r\nReaktion=5\r\n";
+    WriteBytes(file, stored);
+    // Another program holds the file open without sharing: it can be neither read nor written.
+    ChildProcess holder(HelperProgram("lock_holder"), {file, "60", "unshared"});
+    ASSERT_TRUE(holder.started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(file + ".held") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(std::filesystem::exists(file + ".held"));
+
+    (void)LoadStartSettings(settings, dir.Path(), ',');
+    EXPECT_EQ(settings.PatzerOption, 0);
+    EXPECT_EQ(settings.Reaktion, 0);
+    for (bool on : {true, false}) {
+        options.chkPatzer = on;
+        options.PatzerClicked();
+        EXPECT_EQ(settings.PatzerOption, on ? 1 : 0);  // applies all the same
+    }
+    EXPECT_FALSE(Written());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, "Die Einstellungen konnten nicht gespeichert werden.\n\n" + file +
+                                     "\nDie Datei wird gerade von einem anderen Programm benutzt.");
+    holder.Kill();
+    EXPECT_EQ(ReadBytes(file), stored);
+}
+#endif
 
 TEST_F(SettingsTest, FailedWriteIsToldOnceAndStillApplies) {
     StartHere();

@@ -41,7 +41,8 @@ protected:
     TempDir dir;
     std::string file = dir.File("trevask_dice.dat");
 #ifndef _WIN32
-    JournalPlace journals{dir.File("config")};
+    TempDir journalDir;  // apart, since some tests take the rights to `dir` away
+    JournalPlace journals{journalDir.File("config")};
 #endif
 };
 
@@ -201,6 +202,44 @@ TEST_F(WritesTest, LockHeldByAnotherProcessFailsTheWriteAfterTwoSeconds) {
 
 #ifdef _WIN32
 
+// Waits until the helper holds the file, as it says by a file beside it.
+bool HolderIsReady(const std::string& file) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(file + ".held") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return fs::exists(file + ".held");
+}
+
+TEST_F(WritesTest, AnotherProgramHoldingTheFileHoldsWritersOffForTwoSeconds) {
+    // A lock on the file's bytes, as another copy of the program may take, and the file held
+    // open without sharing, as an editor may hold it.
+    for (const char* how : {"range", "unshared"}) {
+        WriteBytes(file, "[Settings]\r\nSplash=1\r\n");
+        fs::remove(file + ".held");
+        ChildProcess holder(HelperProgram("lock_holder"), {file, "30", how});
+        ASSERT_TRUE(holder.started());
+        ASSERT_TRUE(HolderIsReady(file)) << how << ": the helper never held the file";
+
+        if (std::string(how) == "unshared") {
+            EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "") << "it cannot be read";
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const WriteResult result = WriteSetting(file, "Settings", "Splash", "0");
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(result) << how;
+        EXPECT_EQ(result.reason, "Die Datei wird gerade von einem anderen Programm benutzt.")
+            << how;
+        EXPECT_GE(waited, std::chrono::milliseconds(1900)) << how;
+        EXPECT_LT(waited, std::chrono::seconds(15)) << how;
+
+        holder.Kill();
+        EXPECT_EQ(ReadBytes(file), "[Settings]\r\nSplash=1\r\n") << how << ": nothing written";
+        EXPECT_TRUE(WriteSetting(file, "Settings", "Splash", "0")) << how;
+        EXPECT_EQ(ReadBytes(file), "[Settings]\r\nSplash=0\r\n") << how;
+    }
+}
+
 TEST_F(WritesTest, ReadOnlyAttributeRefusesTheWrite) {
     WriteBytes(file, "[Settings]\nSplash=1\n");
     const std::wstring wide(file.begin(), file.end());
@@ -219,7 +258,9 @@ TEST_F(WritesTest, FileHeldOpenByAnotherHandleRefusesTheWrite) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(ReadSetting(file, "Settings", "Splash"), "1");
-    EXPECT_FALSE(WriteSetting(file, "Settings", "Splash", "0"));
+    const WriteResult result = WriteSetting(file, "Settings", "Splash", "0");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.reason, "Die Datei wird gerade von einem anderen Programm benutzt.");
     ::CloseHandle(held);
     EXPECT_EQ(ReadBytes(file), "[Settings]\nSplash=1\n");
     EXPECT_TRUE(WriteSetting(file, "Settings", "Splash", "0"));

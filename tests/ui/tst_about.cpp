@@ -138,6 +138,11 @@ void TestAbout::picturesAreCompiledIn() {
 void TestAbout::pixelPicturesMatchTheirPng() {
     // The Würfeln picture comes as its bare pixels, painted without decoding: the same pixels
     // as the PNG it is made from.
+#ifdef Q_OS_WIN
+    QSKIP(
+        "the Windows build is cross-built, which cannot run the tool that makes the pixels; "
+        "it decodes the PNG");
+#endif
     for (const char* name : {"roll", "roll@2x"}) {
         const QString base = QStringLiteral(":/pictures/") + QLatin1String(name);
         QVERIFY2(QFile::exists(base + QLatin1String(".pixels")), name);

@@ -175,6 +175,11 @@ void TestCommandLine::programAnswersAndEnds() {
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
+#ifdef Q_OS_WIN
+    if (QByteArray(QTest::currentDataTag()) == "no display") {
+        QSKIP("Windows always has a display: the program starts and shows its window");
+    }
+#endif
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         env.remove(QLatin1String(name));
@@ -187,7 +192,9 @@ void TestCommandLine::programAnswersAndEnds() {
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TREVASK_PROGRAM), args);
     QVERIFY(program.waitForFinished(60000));
-    const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
+    // Windows ends the lines of a console program with CR LF.
+    const QString stdOut = QString::fromUtf8(program.readAllStandardOutput())
+                               .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const QString stdErr = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort
     QCOMPARE(program.exitCode(), exitCode);

@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "ui/filechooser.h"
 #include "ui/historywindow.h"
@@ -199,6 +201,9 @@ void TestHistory::savesTheWholeListAsUtf8() {
 }
 
 void TestHistory::saveKeepsEveryNameAndRefusesAPipe() {
+#ifdef Q_OS_WIN
+    QSKIP("needs hard links and named pipes made the POSIX way");
+#else
     rollFromTheKeyboard(1, {4});
     QTemporaryDir out;
     // A file with a second name: both names show the saved list.
@@ -226,9 +231,13 @@ void TestHistory::saveKeepsEveryNameAndRefusesAPipe() {
     struct stat status {};
     QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
+#endif
 }
 
 void TestHistory::saveOnAFullDiskKeepsTheOldFileAndSaysSo() {
+#ifdef Q_OS_WIN
+    QSKIP("needs a small tmpfs mounted as root");
+#else
     QTemporaryDir out;
     const QByteArray disk = QFile::encodeName(out.filePath(QStringLiteral("disk")));
     QVERIFY(QDir().mkpath(QString::fromLocal8Bit(disk)));
@@ -256,9 +265,13 @@ void TestHistory::saveOnAFullDiskKeepsTheOldFileAndSaysSo() {
     QCOMPARE(log.messages.size(), 1);
     QVERIFY2(log.messages[0].first.endsWith(QStringLiteral("Der Datenträger ist voll.")),
              qPrintable(log.messages[0].first));
+#endif
 }
 
 void TestHistory::saveByRootKeepsThePlayersOwnerAndMode() {
+#ifdef Q_OS_WIN
+    QSKIP("owners and modes are POSIX's; Windows keeps access rights in ACLs");
+#else
     if (::geteuid() != 0) {
         QSKIP("only root can save over another user's file");
     }
@@ -278,6 +291,7 @@ void TestHistory::saveByRootKeepsThePlayersOwnerAndMode() {
     QCOMPARE(status.st_uid, kPlayer);  // not handed to root
     QCOMPARE(status.st_gid, kPlayer);
     QCOMPARE(status.st_mode & 07777, 0640u);
+#endif
 }
 
 void TestHistory::readsEarlierEveningsBackAfterARestart() {

@@ -1,5 +1,6 @@
 // The window "Kampfrunde": four combatants roll, act in the order and passes their scripted
 // rolls give, and the turn is stepped through by keyboard and spoken.
+#include <QAccessible>
 #include <QAction>
 #include <QListWidget>
 #include <QTableWidget>
@@ -115,8 +116,8 @@ void TestKampfrunde::roundOfFourFollowsTheRolls() {
     QFETCH(QStringList, order);
     QVERIFY(open(kFourCombatants) != nullptr);
     QStringList heard;
-    ScopedAnnouncementHandler listener([&heard](QWidget* source, const QString& text) {
-        QCOMPARE(source->accessibleDescription(), text);
+    ScopedAnnouncementHandler listener([&heard](QWidget* notice, const QString& text) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), text);
         heard << text;
     });
     ScriptedDice dice;
@@ -135,8 +136,11 @@ void TestKampfrunde::roundOfFourFollowsTheRolls() {
     // Every roll went into Verlauf, naming the combatant; the newest first.
     const auto& history = main_->history().Entries();
     QCOMPARE(history.size(), 4U);
-    QCOMPARE(history[0].input, std::string("Troll: Reaktion 3 + 3 Iniwürfel"));
-    QCOMPARE(history[3].input, std::string("Eigener Charakter: Reaktion 5 + 2 Iniwürfel"));
+    QCOMPARE(history[0].input, std::string("Troll, Reaktion 3 + 3 Iniwürfel"));
+    QVERIFY(
+        QString::fromStdString(EntryLine(history[0]))
+            .contains(QStringLiteral("Initiative: Troll, Reaktion 3 + 3 Iniwürfel – Würfel: ")));
+    QCOMPARE(history[3].input, std::string("Eigener Charakter, Reaktion 5 + 2 Iniwürfel"));
     QCOMPARE(QString::number(history[1].total), totals[2]);
     QCOMPARE(history[1].kind, RollKind::Initiative);
     // Dated like every roll, so that a later evening shows them under their day.

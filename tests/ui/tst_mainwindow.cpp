@@ -1,4 +1,5 @@
 // The main window driven through its real widgets: keys, clicks and focus changes.
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
@@ -825,7 +826,11 @@ void TestMainWindow::longListsShowWhatFits() {
         button("cmdRoll")->click();
         for (const char* name : {"lblResultsTotal", "lblResultsDice", "lblResultsPool"}) {
             QLabel* box = label(name);
-            const QString full = box->accessibleDescription();
+            // What a screen reader reads: the whole list.
+            QAccessibleTextInterface* read =
+                QAccessible::queryAccessibleInterface(box)->textInterface();
+            QVERIFY(read != nullptr);
+            const QString full = read->text(0, read->characterCount());
             QCOMPARE(full.count(QLatin1Char(',')) + 1,
                      count.toInt() * (name == QByteArray("lblResultsTotal") ? 2 : 1));
             const bool fits = count == QLatin1String("2");
@@ -871,9 +876,12 @@ void TestMainWindow::longListsShowWhatFits() {
 
 void TestMainWindow::rollOutcomeIsAnnounced() {
     QStringList heard;
-    ScopedAnnouncementHandler handler([&heard](QWidget* source, const QString& text) {
-        QCOMPARE(source->accessibleDescription(), text);
-        heard << source->objectName() + QLatin1String(": ") + text;
+    ScopedAnnouncementHandler handler([&heard](QWidget* notice, const QString& text) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(notice);
+        QCOMPARE(read->role(), QAccessible::Notification);
+        QCOMPARE(read->text(QAccessible::Name), text);
+        QVERIFY(notice->isVisible());
+        heard << notice->window()->objectName() + QLatin1String(": ") + text;
     });
     ScriptedDice dice;
     dice.throws({1, 1});
@@ -883,12 +891,11 @@ void TestMainWindow::rollOutcomeIsAnnounced() {
     QTest::mouseClick(button("cmdRollKarma"), Qt::LeftButton);
     main_->showView(true);
     QTest::mouseClick(button("cmdRollIni"), Qt::LeftButton);
-    QCOMPARE(heard,
-             (QStringList{
-                 QStringLiteral("fraResultsTotal: 0 Erfolge, 2 Einsen, Patzer, Nur Poolerfolge"),
-                 QStringLiteral("fraResultsTotal: 1 Erfolg, 1 Eins"),
-                 QStringLiteral("fraResultsBoth: Ergebnis: 0"),
-             }));
+    QCOMPARE(heard, (QStringList{
+                        QStringLiteral("frmMain: 0 Erfolge, 2 Einsen, Patzer, Nur Poolerfolge"),
+                        QStringLiteral("frmMain: 1 Erfolg, 1 Eins"),
+                        QStringLiteral("frmMain: Ergebnis: 0"),
+                    }));
     QVERIFY(dice.usedUpExactly());
 }
 

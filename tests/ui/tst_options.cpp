@@ -8,6 +8,14 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
 #include "settings/datfiles.h"
 #include "ui/optionswindow.h"
 #include "ui/splashwindow.h"
@@ -39,6 +47,7 @@ private slots:
     void checkBoxesFitEveryStyle();
     void accessKeysReachTheControls();
     void failedWriteIsToldOnce();
+    void changesDoNotWaitForAStoppedCopyThatHoldsTheFile();
     void userPlaceStartsFromTheDefaults();
 
 private:
@@ -398,6 +407,51 @@ void TestOptions::failedWriteIsToldOnce() {
     QCOMPARE(ReadFile(settingsFile()), file);
 }
 
+void TestOptions::changesDoNotWaitForAStoppedCopyThatHoldsTheFile() {
+    const QByteArray file = "[Settings]\r\nSplash=1\r\n";
+    WriteFile(settingsFile(), file);
+    // Another copy took the file's lock and then stopped, as under a debugger. The child of a
+    // process with threads makes only plain system calls: the lock is the file's flock.
+    const QByteArray path = QFile::encodeName(settingsFile());
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0) {
+            ::raise(SIGSTOP);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(holder, &status, WUNTRACED), holder);
+    QVERIFY(WIFSTOPPED(status));
+    MessageLog log;
+    OptionsWindow* options = open(QByteArray());
+    QVERIFY(options != nullptr);
+    auto* patzer = Control<QCheckBox>(options, "chkPatzer");
+    QElapsedTimer clicks;
+    clicks.start();
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(patzer, Qt::LeftButton);
+    }
+    // Each click used to wait 2 s for the file.
+    QVERIFY2(clicks.elapsed() < 1500, qPrintable(QString::number(clicks.elapsed())));
+    QCOMPARE(program_->settings().PatzerOption, 1);
+    QVERIFY(!SettleWrites(*program_));  // the writer gave up waiting, and said so once
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY(log.messages[0].first.contains(
+        QStringLiteral("Die Datei wird gerade von einem anderen Programm benutzt.")));
+    QCOMPARE(ReadFile(settingsFile()), file);
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    QTest::mouseClick(Control(options, "chkSplash"), Qt::LeftButton);  // tries all that waits
+    QVERIFY(SettleWrites(*program_));
+    QCOMPARE(stored("Settings", "Patzer"), QStringLiteral("1"));
+    QCOMPARE(stored("Settings", "Splash"), QStringLiteral("0"));
+    program_.reset();
+    QCOMPARE(log.messages.size(), 1);  // nothing lost at the end
+}
+
 void TestOptions::userPlaceStartsFromTheDefaults() {
     // Installed where the player cannot write: the settings go to the player's own folder,
     // which the first change makes, starting from the administrator's file beside the program.
@@ -419,7 +473,9 @@ void TestOptions::userPlaceStartsFromTheDefaults() {
     QVERIFY(!QFile::exists(QFileInfo(userFile).path()));  // opening changes nothing
     QTest::mouseClick(Control(options, "chkSplash"), Qt::LeftButton);
     QVERIFY(SettleWrites(*program_));
+#ifndef Q_OS_WIN  // Windows keeps access rights in ACLs, which the profile folder already has
     QCOMPARE(QFileInfo(QFileInfo(userFile).path()).permissions() & 0x0077, 0);  // only the user
+#endif
     const QString stored = QString::fromUtf8(ReadFile(userFile));
     QVERIFY2(stored.contains(QLatin1String("Patzer=1")), qPrintable(stored));
     QVERIFY(stored.contains(QLatin1String("ResultDivide=1")));
