@@ -154,7 +154,7 @@ void TimeCopyAndSave(MainWindow* main, int repeats) {
     Time(
         "Copy all", repeats, [copy] { copy->click(); }, [] {});
     Time(
-        "  of which the text", repeats, [history] { static_cast<void>(history->copiedText()); },
+        "  of which the text", repeats, [history] { static_cast<void>(history->copiedUtf8()); },
         [] {});
 }
 
