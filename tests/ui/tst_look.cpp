@@ -22,12 +22,44 @@ double PaintedContrast(QWidget* widget, const QColor& background) {
     return best;
 }
 
+// The Würfeln lettering against what surrounds it on the painted button: the most common colour
+// two pixels beside the lettering's dark red.
+double LetteringContrast(QWidget* button) {
+    const QImage image = button->grab().toImage();
+    const QColor lettering(0x7A, 0x14, 0x14);
+    const auto isLettering = [&lettering](const QColor& c) {
+        return std::abs(c.red() - lettering.red()) + std::abs(c.green() - lettering.green()) +
+                   std::abs(c.blue() - lettering.blue()) <
+               40;
+    };
+    QHash<QRgb, int> around;
+    for (int y = 2; y < image.height() - 2; ++y) {
+        for (int x = 2; x < image.width() - 2; ++x) {
+            if (!isLettering(image.pixelColor(x, y))) {
+                continue;
+            }
+            for (const QPoint step : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)}) {
+                const QColor c = image.pixelColor(QPoint(x, y) + step);
+                if (ContrastRatio(c, lettering) > 1.3) {  // not an edge of the letter itself
+                    ++around[c.rgb()];
+                }
+            }
+        }
+    }
+    if (around.isEmpty()) {
+        return 0.0;
+    }
+    const auto most = std::max_element(around.cbegin(), around.cend());
+    return ContrastRatio(lettering, QColor(most.key()));
+}
+
 QPalette PaletteOf(const QColor& window, const QColor& text) {
     QPalette palette(window);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(role, text);
     }
     palette.setColor(QPalette::Base, window);
+    palette.setColor(QPalette::Button, window);
     return palette;
 }
 
@@ -68,6 +100,8 @@ void TestLook::colouredTextsReadOnEveryPalette() {
     dice.throws({1, 1});  // two ones of two W6: Patzer, and no W6 success
     QTest::keyClicks(Control<QLineEdit>(main, "txtAnzW6"), QStringLiteral("2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const double lettering = LetteringContrast(Control(main, "cmdRoll"));
+    QVERIFY2(lettering >= 3.0, qPrintable(QStringLiteral("Würfeln: %1:1").arg(lettering)));
     for (bool divided : {false, true}) {
         main->showView(divided);
         for (const char* name : {"lblNoDiceSuccess", "lblFailure"}) {
