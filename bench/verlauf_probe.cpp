@@ -91,10 +91,34 @@ void Fill(MainWindow* main, const std::string& w6, const std::string& pool, int 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Tells when the list has painted rows.
+class RowsPainted : public QObject {
+public:
+    explicit RowsPainted(QListView* list) : list_(list) {
+        list->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && list_->indexAt(QPoint(1, 1)).isValid()) {
+            painted = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    bool painted = false;
+
+private:
+    QListView* list_;
+};
+
+// From the menu item until the window is on the screen with its rows painted.
 HistoryWindow* OpenVerlauf(MainWindow* main) {
     main->findChild<QAction*>(QStringLiteral("mnuVerlauf"))->trigger();
     HistoryWindow* history = main->historyWindow();
-    history->repaint();
+    RowsPainted rows(history->findChild<QListView*>(QStringLiteral("lstVerlauf")));
+    QElapsedTimer waited;
+    waited.start();
+    while (!rows.painted && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     return history;
 }
 
@@ -154,7 +178,7 @@ void TimeCopyAndSave(MainWindow* main, int repeats) {
     Time(
         "Copy all", repeats, [copy] { copy->click(); }, [] {});
     Time(
-        "  of which the text", repeats, [history] { static_cast<void>(history->copiedText()); },
+        "  of which the text", repeats, [history] { static_cast<void>(history->copiedUtf8()); },
         [] {});
 }
 

@@ -177,9 +177,40 @@ std::string ResultWithThrows(std::int16_t result, bool exploding) {
     return text;
 }
 
+namespace {
+
+// ", 11 (6+5)" written kBlockItems times over, for every result everyday dice show, so that a
+// run of up to that many equal results is one copy. Made once, at the first use.
+constexpr int kBlockItems = 64;
+constexpr int kBlockResults = 72;
+
+const std::string* ItemBlock(std::int16_t result, bool exploding) {
+    using Blocks = std::array<std::array<std::string, kBlockResults + 1>, 2>;
+    static const Blocks blocks = [] {
+        Blocks made;
+        for (int shows = 0; shows < 2; ++shows) {
+            for (int value = 1; value <= kBlockResults; ++value) {
+                const std::string item =
+                    ", " + ResultWithThrows(static_cast<std::int16_t>(value), shows == 1);
+                std::string& block =
+                    made[static_cast<std::size_t>(shows)][static_cast<std::size_t>(value)];
+                for (int copy = 0; copy < kBlockItems; ++copy) {
+                    block += item;
+                }
+            }
+        }
+        return made;
+    }();
+    return result >= 1 && result <= kBlockResults
+               ? &blocks[exploding ? 1 : 0][static_cast<std::size_t>(result)]
+               : nullptr;
+}
+
+}  // namespace
+
 void AppendResultsText(std::string& text, const DiceList& list, bool exploding, std::size_t limit) {
-    // Sorted lists are long runs of equal results: each run's text is written once and then
-    // copied, into room made once for the whole group.
+    // Sorted lists are long runs of equal results: each run is one copy from its result's block,
+    // or its text written once and copied over, into room made once for the whole group.
     ResultRuns runs;
     runs.reserve(32);  // more than most rolls have distinct results
     const std::size_t shown = std::min(limit, list.size());
@@ -193,24 +224,27 @@ void AppendResultsText(std::string& text, const DiceList& list, bool exploding, 
         size += (2 + ItemLength(list[i], exploding)) * (end - i);
         i = end;
     }
-    if (size > 0) {
-        const std::size_t at = text.size();
-        text.resize(at + size - 2);  // no separator before the first result
-        char* out = text.data() + at;
-        for (const ResultRun& run : runs) {
-            auto count = static_cast<std::size_t>(run.count);
-            if (out == text.data() + at) {
-                out = WriteItem(out, run.result, exploding);
-                --count;
-            }
-            if (count > 0) {
-                char* const item = out;
-                *out++ = ',';
-                *out++ = ' ';
-                out = WriteItem(out, run.result, exploding);
-                out = WriteRepeated(out, item, static_cast<std::size_t>(out - item), count - 1);
-            }
+    const std::size_t at = text.size();
+    text.resize(at + std::max<std::size_t>(size, 2) - 2);  // no separator before the first result
+    char* out = text.data() + at;
+    std::size_t skip = 2;
+    for (const ResultRun& run : runs) {
+        const auto count = static_cast<std::size_t>(run.count);
+        const std::string* block = ItemBlock(run.result, exploding);
+        if (block != nullptr && count <= kBlockItems) {
+            const std::size_t bytes = count * (block->size() / kBlockItems) - skip;
+            std::memcpy(out, block->data() + skip, bytes);
+            out += bytes;
+        } else {
+            char item[16 + 2 * 5462];  // ", -32768" or the longest run of sixes
+            item[0] = ',';
+            item[1] = ' ';
+            const auto length =
+                static_cast<std::size_t>(WriteItem(item + 2, run.result, exploding) - item);
+            std::memcpy(out, item + skip, length - skip);
+            out = WriteRepeated(out + length - skip, item, length, count - 1);
         }
+        skip = 0;
     }
     if (list.size() > limit) {
         text += " … und " + std::to_string(list.size() - limit) + " weitere";
@@ -237,12 +271,19 @@ void AppendGroup(std::string& line, const DiceList& list, bool exploding, std::s
 
 }  // namespace
 
-std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDate) {
+void AppendEntryLine(std::string& line, const HistoryEntry& entry, std::size_t limit,
+                     bool withDate) {
     const bool exploding = entry.kind == RollKind::Probe || entry.kind == RollKind::Karma;
     const std::string when =
         withDate && !entry.date.empty() ? GermanDate(entry.date) + " " + entry.time : entry.time;
-    std::string line = "Wurf " + std::to_string(entry.number) + ", " + when + ", " +
-                       KindName(entry.kind) + ": " + entry.input;
+    line += "Wurf ";
+    line += std::to_string(entry.number);
+    line += ", ";
+    line += when;
+    line += ", ";
+    line += KindName(entry.kind);
+    line += ": ";
+    line += entry.input;
     if (entry.kind == RollKind::Karma) {
         line += ", zu Wurf " + std::to_string(entry.karmaOf);
     }
@@ -250,7 +291,7 @@ std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDat
         line += " – Würfel: ";
         AppendGroup(line, entry.dice, false, limit, "keine");
         line += " – Gesamt: " + std::to_string(entry.total);
-        return line;
+        return;
     }
     line += entry.kind == RollKind::Sonstige ? " – Ergebnisse: " : " – W6: ";
     AppendGroup(line, entry.dice, exploding, limit, "-");
@@ -281,6 +322,11 @@ std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDat
     if (entry.luck >= 0) {
         line += " – so viele Erfolge oder mehr: " + PercentText(entry.luck);
     }
+}
+
+std::string EntryLine(const HistoryEntry& entry, std::size_t limit, bool withDate) {
+    std::string line;
+    AppendEntryLine(line, entry, limit, withDate);
     return line;
 }
 
@@ -480,8 +526,9 @@ bool WriteHistoryLines(const std::vector<const HistoryEntry*>& entries,
     // About a quarter of a megabyte at a time: few writes, and little held at once.
     constexpr std::size_t kChunk = 256 * 1024;
     std::string chunk;
+    chunk.reserve(2 * kChunk);
     for (const HistoryEntry* entry : entries) {
-        chunk += EntryLine(*entry);
+        AppendEntryLine(chunk, *entry);
         chunk += '\n';
         if (chunk.size() >= kChunk) {
             if (!write(chunk)) {

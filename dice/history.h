@@ -110,6 +110,9 @@ void AppendResultsText(std::string& text, const DiceList& list, bool exploding,
 [[nodiscard]] std::string EntryLine(const HistoryEntry& entry,
                                     std::size_t limit = static_cast<std::size_t>(-1),
                                     bool withDate = true);
+// The same, added to the end of `line`.
+void AppendEntryLine(std::string& line, const HistoryEntry& entry,
+                     std::size_t limit = static_cast<std::size_t>(-1), bool withDate = true);
 
 // The entries' lines, each with its line end, as Verlauf copies and saves them, handed to
 // `write` a piece of many lines at a time, so that the whole text is never held at once. Stops

@@ -1,9 +1,12 @@
 #include "ui/fonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 
@@ -79,4 +82,66 @@ void ShrinkFontToFit(QWidget* widget, const QString& text, int width) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
     }
     widget->setFont(font);
+}
+
+namespace {
+
+double RelativeLuminance(const QColor& colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+
+// A little above 4.5:1, so that the smoothed edges of the letters still read.
+constexpr double kTextContrast = 4.6;
+
+// Keeps a label's indicator red in step with its palette.
+class IndicatorRedKeeper final : public QObject {
+public:
+    explicit IndicatorRedKeeper(QLabel* label) : QObject(label), label_(label) { apply(); }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) {
+            apply();
+        }
+        return false;
+    }
+
+private:
+    void apply() {
+        const QColor red = IndicatorRed(label_->palette().color(QPalette::Window));
+        if (label_->palette().color(QPalette::WindowText) != red) {
+            QPalette palette = label_->palette();
+            palette.setColor(QPalette::WindowText, red);
+            label_->setPalette(palette);  // changes the palette, which calls here once more
+        }
+    }
+    QLabel* label_;
+};
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor IndicatorRed(const QColor& background) {
+    // Pure red, darkened towards black for a light background or lightened towards white
+    // for a dark one, in small steps until it reads.
+    const bool light = ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background);
+    QColor red(255, 0, 0);
+    for (int step = 0; step <= 255 && ContrastRatio(red, background) < kTextContrast; ++step) {
+        red = light ? QColor(255 - step, 0, 0) : QColor(255, step, step);
+    }
+    return red;
+}
+
+void UseIndicatorRed(QLabel* label) {
+    label->installEventFilter(new IndicatorRedKeeper(label));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // The program's fonts, with substitutes where a system lacks the Windows fonts it asks for.
@@ -14,3 +16,14 @@ void ApplyProgramLook();
 // Makes the widget's font smaller until `text` fits its width, for systems whose substitute
 // font runs wider than the one the layout was drawn for.
 void ShrinkFontToFit(QWidget* widget, const QString& text, int width);
+
+// Contrast of two colours as screen text is judged: 1 (the same) to 21 (black on white).
+[[nodiscard]] double ContrastRatio(const QColor& a, const QColor& b);
+
+// The red of the indicators on `background`: as bright a red as still reads at 4.5:1 on a light
+// background, a lighter red on a dark one.
+[[nodiscard]] QColor IndicatorRed(const QColor& background);
+
+// Gives the label's text the indicator red against its window colour, again whenever the
+// palette changes (a desktop theme may bring its palette after the window is built).
+void UseIndicatorRed(QLabel* label);

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dice/luck.h"
@@ -272,6 +274,31 @@ private:
 
 namespace {
 
+// Verlauf's lines on the clipboard as they were made, in UTF-8: a whole history is megabytes,
+// and is turned into other forms only when a program pastes it.
+class CopiedLines final : public QMimeData {
+public:
+    explicit CopiedLines(QByteArray utf8) : utf8_(std::move(utf8)) {}
+
+    QStringList formats() const override { return {kUtf8(), QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& format) const override { return formats().contains(format); }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override {
+        if (!hasFormat(format)) {
+            return {};
+        }
+        if (type.id() == QMetaType::QByteArray) {  // the bytes of either, in UTF-8
+            return utf8_;
+        }
+        return QString::fromUtf8(utf8_);
+    }
+
+private:
+    static QString kUtf8() { return QStringLiteral("text/plain;charset=utf-8"); }
+    QByteArray utf8_;
+};
+
 QPushButton* AddButton(QWidget* parent, QLayout* row, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -390,7 +417,7 @@ void HistoryWindow::cmdClearClicked() {
     }
 }
 
-QString HistoryWindow::copiedText() const {
+QByteArray HistoryWindow::copiedUtf8() const {
     const HistoryModel* model = model_;
     QList<int> rows;
     for (const QModelIndex& index : lstVerlauf_->selectionModel()->selectedRows()) {
@@ -406,17 +433,9 @@ QString HistoryWindow::copiedText() const {
     if (entries.empty()) {
         entries = shownEntries();
     }
-    // Several megabytes: each piece of lines is decoded straight onto the end of the one text,
-    // which grows in place; the UTF-8 is never held whole.
-    QString text;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    WriteHistoryLines(entries, [&text, &decoder](std::string_view piece) {
-        const qsizetype at = text.size();
-        // UTF-8 never takes fewer bytes than UTF-16 takes units.
-        text.resize(at + static_cast<qsizetype>(piece.size()));
-        const QChar* end = decoder.appendToBuffer(
-            text.data() + at, QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
-        text.truncate(end - text.constData());
+    QByteArray text;
+    WriteHistoryLines(entries, [&text](std::string_view piece) {
+        text.append(piece.data(), static_cast<qsizetype>(piece.size()));
         return true;
     });
     text.chop(1);  // no line end after the last line
@@ -434,7 +453,7 @@ std::vector<const HistoryEntry*> HistoryWindow::shownEntries() const {
 }
 
 void HistoryWindow::cmdCopyClicked() {
-    QApplication::clipboard()->setText(copiedText());
+    QApplication::clipboard()->setMimeData(new CopiedLines(copiedUtf8()));
 }
 
 void HistoryWindow::cmdSaveClicked() {

@@ -22,8 +22,8 @@ public:
     // The history changed: a roll, or emptied.
     void historyChanged();
 
-    // All entries, or the selected ones, one roll per line, as Ctrl+C copies them.
-    [[nodiscard]] QString copiedText() const;
+    // All entries, or the selected ones, one roll per line, as Ctrl+C copies them, in UTF-8.
+    [[nodiscard]] QByteArray copiedUtf8() const;
     // The luck line above the list, as shown.
     [[nodiscard]] QString luckText() const;
 

@@ -73,9 +73,7 @@ QLabel* AddIndicator(QWidget* parent, const char* name, int index, const QString
     label->setProperty("index", index);
     label->setGeometry(place);
     label->setFont(ProgramFont("Arial Black", 9.75, true));  // fitted when first shown
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
+    UseIndicatorRed(label);
     label->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     label->hide();
     return label;
@@ -213,9 +211,9 @@ void MainWindow::buildResultPanel(QWidget* client) {
         AddResult(total, "lblSuccessTotal", tr("Erfolge gesamt"), {48, 16, 25, 17}, true);
     AddCaption(total, tr("Einsen"), {88, 16, 40, 17});
     lblOnesTotal_ = AddResult(total, "lblOnesTotal", tr("Einsen gesamt"), {128, 16, 25, 17}, true);
-    lblNoDiceSuccess_[1] =
-        AddIndicator(total, "lblNoDiceSuccess", 1, tr("Nur Poolerfolge"), {160, 8, 129, 17}, false);
-    lblFailure_[0] = AddIndicator(total, "lblFailure", 0, tr("Patzer"), {192, 32, 57, 17}, true);
+    lblNoDiceSuccess_[1] = AddIndicator(total, "lblNoDiceSuccess", 1, tr("Nur Poolerfolge"),
+                                        {160, 20, 129, 16}, false);
+    lblFailure_[0] = AddIndicator(total, "lblFailure", 0, tr("Patzer"), {192, 36, 57, 17}, true);
     AddCaption(total, tr("Ergebnisse"), {8, 40, 100, 17});
     lblResultsTotal_ =
         AddResult(total, "lblResultsTotal", tr("Ergebnisse gesamt"), {8, 56, 281, 49}, false);

@@ -14,8 +14,10 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(400, 214);
     setAutoFillBackground(true);
+    // White under every desktop theme, so its text is black under every theme too.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
     setFocusPolicy(Qt::StrongFocus);  // the window itself takes every key press
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -153,6 +154,18 @@ void TestHistory::copiesSelectedOrAll() {
     QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(QLatin1String("Wurf 2")));
+    // The lines exactly, dashes and all, to programs that paste UTF-8 and to those that ask for
+    // plain text.
+    QString expected;
+    for (const HistoryEntry& entry : main_->history().Entries()) {
+        expected += (expected.isEmpty() ? QString() : QStringLiteral("\n")) +
+                    QString::fromStdString(EntryLine(entry));
+    }
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+    QCOMPARE(
+        QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain;charset=utf-8")),
+        expected.toUtf8());
+    QVERIFY(expected.contains(QStringLiteral(" – W6: ")));
     // Copied lines stand alone, so each carries its date.
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     for (const QString& line : lines) {

@@ -8,9 +8,9 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
-#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <signal.h>
+#ifndef Q_OS_WIN
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -411,7 +411,7 @@ void TestOptions::failedWriteIsToldOnce() {
 
 void TestOptions::changesDoNotWaitForAStoppedCopyThatHoldsTheFile() {
 #ifdef Q_OS_WIN
-    QSKIP("needs fork and a stopped process; the lock between copies is tested in the core");
+    QSKIP("needs fork and SIGSTOP; on Windows the core tests hold the file from another process");
 #else
     const QByteArray file = "[Settings]\r\nSplash=1\r\n";
     WriteFile(settingsFile(), file);
