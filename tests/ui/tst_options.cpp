@@ -10,9 +10,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#ifndef Q_OS_WIN
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <QElapsedTimer>
 
@@ -408,6 +410,9 @@ void TestOptions::failedWriteIsToldOnce() {
 }
 
 void TestOptions::changesDoNotWaitForAStoppedCopyThatHoldsTheFile() {
+#ifdef Q_OS_WIN
+    QSKIP("needs fork and SIGSTOP; on Windows the core tests hold the file from another process");
+#else
     const QByteArray file = "[Settings]\r\nSplash=1\r\n";
     WriteFile(settingsFile(), file);
     // Another copy took the file's lock and then stopped, as under a debugger. The child of a
@@ -450,6 +455,7 @@ void TestOptions::changesDoNotWaitForAStoppedCopyThatHoldsTheFile() {
     QCOMPARE(stored("Settings", "Splash"), QStringLiteral("0"));
     program_.reset();
     QCOMPARE(log.messages.size(), 1);  // nothing lost at the end
+#endif
 }
 
 void TestOptions::userPlaceStartsFromTheDefaults() {
