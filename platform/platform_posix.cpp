@@ -580,10 +580,21 @@ Failure SafeWriter::State::CommitBeside(const std::optional<FileStamp>& expected
             Discard();
             return linked;
         }
-    } else if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const Failure renamed = FailureOf(errno);
-        Discard();
-        return renamed;
+    } else {
+        // Freeing a large old content costs the file system milliseconds per ten megabytes,
+        // paid by whoever lets go of it last: that is done aside, so Commit need not wait.
+        constexpr off_t kLargeOld = 1024 * 1024;
+        Descriptor oldContent(old.st_size >= kLargeOld
+                                  ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)
+                                  : -1);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            const Failure renamed = FailureOf(errno);
+            Discard();
+            return renamed;
+        }
+        if (oldContent.valid()) {
+            std::thread([held = std::move(oldContent)] {}).detach();
+        }
     }
     temporary.clear();
     SyncFolder(DirectoryOf(path));

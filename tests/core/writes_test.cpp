@@ -126,6 +126,37 @@ TEST_F(WritesTest, SafeWriterTakesTheContentInPiecesAndLeavesNothingWithoutCommi
     EXPECT_EQ(names, std::vector<std::string>{"trevask_dice.dat"});  // no temporary file left
 }
 
+TEST_F(WritesTest, SafeWriterKeepsTheOrderOfSmallAndLargePiecesOverALargeOldFile) {
+    // Small pieces are gathered, large ones go straight out: the bytes keep their order either
+    // way, and a large old content (let go of aside) is replaced whole.
+    constexpr std::size_t kQuarter = 256 * 1024;
+    const std::vector<std::vector<std::size_t>> cases = {
+        {kQuarter},
+        {kQuarter - 1, 1, kQuarter + 1},
+        {10, 3 * kQuarter, 7, 20, kQuarter, 0, 1},
+        {kQuarter / 2, kQuarter / 2, kQuarter / 2, 2 * kQuarter},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        WriteBytes(file, std::string(3 * 1024 * 1024, 'o'));
+        std::string expected;
+        {
+            platform::SafeWriter out(file);
+            for (std::size_t i = 0; i < cases[c].size(); ++i) {
+                const std::string piece(cases[c][i], static_cast<char>('a' + (c * 7 + i) % 26));
+                out.Append(piece);
+                expected += piece;
+            }
+            ASSERT_EQ(out.Commit(), platform::Failure::None) << "case " << c;
+        }
+        EXPECT_EQ(ReadBytes(file), expected) << "case " << c;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"trevask_dice.dat"});
+}
+
 TEST_F(WritesTest, KeySpellingStaysAndTheLastLineEnds) {
     const struct {
         const char *before, *key, *value, *after;
