@@ -239,6 +239,10 @@ double DesktopScale() {
     return Desktop().font ? Desktop().scale : 1.0;
 }
 
+bool DesktopFontInUse() {
+    return Desktop().font.has_value();
+}
+
 void ApplyProgramLook() {
     ApplyProgramLook(ImposedDesktopFont());
 }

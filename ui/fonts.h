@@ -21,6 +21,10 @@ void ApplyProgramLook(const std::optional<QFont>& desktopFont);
 // How much larger the windows are drawn than the layout: 1 without a desktop font.
 [[nodiscard]] double DesktopScale();
 
+// Whether the windows are redrawn in a desktop font when they first show. A widget made after
+// that would keep the layout's font and places.
+[[nodiscard]] bool DesktopFontInUse();
+
 [[nodiscard]] QFont ProgramFont(const QString& family, qreal points, bool bold = false,
                                 bool italic = false);
 

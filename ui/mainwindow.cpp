@@ -167,6 +167,9 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
     // Load: the Patzer rule, the view in front and the initiative values. The panel starts
     // empty with both indicators off.
     table_.panel.ShowView(ReadMainWindowSettings(settings_, DecimalSeparator()));
+    if (DesktopFontInUse()) {
+        buildDividedView();  // redrawn in the desktop's font with the rest when the window shows
+    }
     binder_->copyOut();
     showOdds();
 }
@@ -218,7 +221,32 @@ void MainWindow::buildResultPanel(QWidget* client) {
     lblResultsTotal_ =
         AddResult(total, "lblResultsTotal", tr("Ergebnisse gesamt"), {8, 56, 281, 49}, false);
 
-    fraResultsBoth_ = AddFrame(client, "fraResultsBoth", tr("Ergebnis"), place);
+    results_ = {{{nullptr, &ResultPanel::lblResultsDice, {}},
+                 {nullptr, &ResultPanel::lblSuccessDice, {}},
+                 {nullptr, &ResultPanel::lblOnesDice, {}},
+                 {nullptr, &ResultPanel::lblResultsPool, {}},
+                 {nullptr, &ResultPanel::lblSuccessPool, {}},
+                 {nullptr, &ResultPanel::lblOnesPool, {}},
+                 {lblResultsTotal_, &ResultPanel::lblResultsTotal, {}},
+                 {lblSuccessTotal_, &ResultPanel::lblSuccessTotal, {}},
+                 {lblOnesTotal_, &ResultPanel::lblOnesTotal, {}}}};
+}
+
+void MainWindow::buildDividedView() {
+    if (fraResultsBoth_ != nullptr) {
+        return;
+    }
+    QWidget* client = fraResultsTotal_->parentWidget();
+    fraResultsBoth_ =
+        AddFrame(client, "fraResultsBoth", tr("Ergebnis"), fraResultsTotal_->geometry());
+    // In its place among the window's children, right after the combined view, as if it had been
+    // made with it: the order screen readers and the tab chain see stays the same.
+    const QObjectList& children = client->children();
+    const auto after = children.indexOf(fraResultsTotal_) + 1;
+    if (after < children.size() && children[after] != fraResultsBoth_ &&
+        children[after]->isWidgetType()) {
+        fraResultsBoth_->stackUnder(static_cast<QWidget*>(children[after]));
+    }
     QWidget* both = fraResultsBoth_;
     AddCaption(both, tr("Ergebnisse"), {8, 16, 96, 17});
     AddCaption(both, tr("Erfolge"), {104, 16, 40, 17});
@@ -239,15 +267,12 @@ void MainWindow::buildResultPanel(QWidget* client) {
         AddIndicator(both, "lblNoDiceSuccess", 0, tr("Nur Poolerfolge"), {8, 88, 193, 17}, false);
     lblFailure_[1] = AddIndicator(both, "lblFailure", 1, tr("Patzer"), {232, 88, 57, 17}, true);
 
-    results_ = {{{lblResultsDice_, &ResultPanel::lblResultsDice, {}},
-                 {lblSuccessDice_, &ResultPanel::lblSuccessDice, {}},
-                 {lblOnesDice_, &ResultPanel::lblOnesDice, {}},
-                 {lblResultsPool_, &ResultPanel::lblResultsPool, {}},
-                 {lblSuccessPool_, &ResultPanel::lblSuccessPool, {}},
-                 {lblOnesPool_, &ResultPanel::lblOnesPool, {}},
-                 {lblResultsTotal_, &ResultPanel::lblResultsTotal, {}},
-                 {lblSuccessTotal_, &ResultPanel::lblSuccessTotal, {}},
-                 {lblOnesTotal_, &ResultPanel::lblOnesTotal, {}}}};
+    // The panel's texts reach the new boxes with the next showPanel.
+    const std::array<QLabel*, 6> boxes = {lblResultsDice_, lblSuccessDice_, lblOnesDice_,
+                                          lblResultsPool_, lblSuccessPool_, lblOnesPool_};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        results_[i].box = boxes[i];
+    }
 }
 
 void MainWindow::buildRollArea(QWidget* client) {
@@ -425,21 +450,30 @@ EntryFields MainWindow::shownFields() const {
 
 void MainWindow::showPanel() {
     const ResultPanel& panel = table_.panel;
+    if (panel.divided) {
+        buildDividedView();
+    }
     for (ShownResult& result : results_) {
         // Only what changed: a long list costs a layout each time it is shown.
         const std::string& text = panel.*result.text;
-        if (text != result.shown) {
+        if (result.box != nullptr && text != result.shown) {
             result.shown = text;
             ShowResultText(result.box, FromEngine(text));
         }
     }
     for (QLabel* label : lblFailure_) {
-        ShowIndicator(label, panel.lblFailure);
+        if (label != nullptr) {
+            ShowIndicator(label, panel.lblFailure);
+        }
     }
     for (QLabel* label : lblNoDiceSuccess_) {
-        ShowIndicator(label, panel.lblNoDiceSuccess);
+        if (label != nullptr) {
+            ShowIndicator(label, panel.lblNoDiceSuccess);
+        }
     }
-    fraResultsBoth_->setVisible(panel.divided);
+    if (fraResultsBoth_ != nullptr) {
+        fraResultsBoth_->setVisible(panel.divided);
+    }
     fraResultsTotal_->setVisible(!panel.divided);
 }
 
@@ -627,10 +661,15 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     // Decoding the icon's pictures costs more than anything the first paint shows, and the
-    // icon is only needed for the title bar and the task bar: it comes right after that paint.
+    // icon is only needed for the title bar and the task bar: it comes right after that paint,
+    // with the divided result view when the combined one is in front.
     if (event->type() == QEvent::Paint && !iconRequested_) {
         iconRequested_ = true;
-        QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
+        QTimer::singleShot(0, this, [this] {
+            setWindowIcon(ProgramIcon());
+            buildDividedView();
+            showPanel();
+        });
     }
     return handled;
 }

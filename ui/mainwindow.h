@@ -80,6 +80,8 @@ protected:
 
 private:
     void buildResultPanel(QWidget* client);
+    // The divided view's frame and boxes, made when first shown or right after the first paint.
+    void buildDividedView();
     void buildRollArea(QWidget* client);
     void buildEntryGroup(QWidget* parent, Field field, const char* frameName,
                          const char* buttonsName, QPoint at);

@@ -57,6 +57,7 @@ void TestAccess::init() {
     main_ = program_->mainWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_));
     QTRY_COMPARE(QApplication::focusWidget(), field("txtAnzW6"));
+    QVERIFY(WaitUntilStarted(main_));
 }
 
 void TestAccess::rollsAreToldWhereTheFocusIs_data() {

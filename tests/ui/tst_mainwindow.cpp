@@ -36,6 +36,7 @@ private slots:
 
     void startsEmptyWithFocusInW6();
     void getsTheProgramIconAfterItsFirstPaint();
+    void dividedViewMadeLaterShowsTheLastRoll();
     void hasTheLayoutOfTheDesign();
     void typicalRollFromTheKeyboard();
     void menuShortcutsSetTheirFields_data();
@@ -100,11 +101,44 @@ void TestMainWindow::init() {
     QVERIFY(main_ != nullptr);
     QVERIFY(QTest::qWaitForWindowActive(main_));
     QTRY_COMPARE(QApplication::focusWidget(), field("txtAnzW6"));
+    QVERIFY(WaitUntilStarted(main_));
 }
 
 void TestMainWindow::getsTheProgramIconAfterItsFirstPaint() {
     // Shown and painted: the icon follows at once.
     QTRY_COMPARE(main_->windowIcon().availableSizes(), ProgramIcon().availableSizes());
+}
+
+void TestMainWindow::dividedViewMadeLaterShowsTheLastRoll() {
+    // A window switched to the divided view before it ever painted, so before that view was
+    // made: its boxes and indicators show the roll the combined view shows.
+    program_.reset();
+    program_ = dir_->start(QByteArrayLiteral("[Settings]\r\nPatzer=1\r\n"));
+    main_ = program_->mainWindow();
+    ScriptedDice dice;
+    dice.throws({1, 1, 2});
+    field("txtAnzW6")->setText(QStringLiteral("2"));
+    field("txtPool")->setText(QStringLiteral("1"));
+    button("cmdRoll")->click();
+    QVERIFY(dice.usedUpExactly());
+    const bool patzer =
+        !Control<QLabel>(Control(main_, "fraResultsTotal"), "lblFailure")->isHidden();
+    main_->showView(true);
+    QVERIFY(Control(main_, "fraResultsBoth")->isVisible());
+    QVERIFY(!Control(main_, "fraResultsTotal")->isVisible());
+    QCOMPARE(text("lblResultsDice"), QStringLiteral("1, 1"));
+    QCOMPARE(text("lblResultsPool"), QStringLiteral("2"));
+    QCOMPARE(text("lblOnesDice").toInt() + text("lblOnesPool").toInt(),
+             text("lblOnesTotal").toInt());
+    QVERIFY(patzer);                        // two ones of three dice
+    QVERIFY(indicatorShown("lblFailure"));  // in both views
+
+    // Made once, and in its place among the window's children, right after the combined view.
+    QVERIFY(WaitUntilStarted(main_));
+    QCOMPARE(main_->findChildren<QWidget*>(QStringLiteral("fraResultsBoth")).size(), 1);
+    const QObjectList& children = main_->centralWidget()->children();
+    QCOMPARE(children.indexOf(Control(main_, "fraResultsBoth")),
+             children.indexOf(Control(main_, "fraResultsTotal")) + 1);
 }
 
 void TestMainWindow::cleanup() {

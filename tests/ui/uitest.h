@@ -119,6 +119,13 @@ Window* StartAndOpen(const ProgramDir& dir, std::unique_ptr<Program>& program,
                      const QByteArray& settings, const char* menuItem,
                      Window* (MainWindow::*window)() const);
 
+// The main window finishes starting after its first paint: the icon and the result view that is
+// not in front follow it.
+inline bool WaitUntilStarted(MainWindow* main) {
+    return QTest::qWaitFor(
+        [main] { return main->findChild<QWidget*>(QStringLiteral("fraResultsBoth")) != nullptr; });
+}
+
 // A dialog counts as active as soon as its parent is; wait until it really holds the focus.
 inline bool ActivateAndWait(QWidget* window) {
     window->activateWindow();
