@@ -1,10 +1,18 @@
 #include "ui/fonts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
 #include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
 #include <QWidget>
 #include <cmath>
 
@@ -48,7 +56,190 @@ QString Resolved(const QString& family) {
 
 }  // namespace
 
+namespace {
+
+constexpr qreal kLayoutPoints = 8.25;
+
+// The desktop's font, when it imposes one, and how much larger than the layout's font it is.
+struct DesktopLook {
+    std::optional<QFont> font;
+    double scale = 1.0;
+};
+
+DesktopLook& Desktop() {
+    static DesktopLook look;
+    return look;
+}
+
+QFont LayoutFont() {
+    return ProgramFont(QStringLiteral("MS Sans Serif"), kLayoutPoints);
+}
+
+// The font of a text drawn in `layoutFont` in the layout, under the desktop's font: the same
+// size relative to the window's font, and never smaller than the window's font.
+QFont DesktopFontFor(const QFont& layoutFont, const QFont& desktop) {
+    QFont font = desktop;
+    font.setPointSizeF(desktop.pointSizeF() *
+                       std::max(1.0, layoutFont.pointSizeF() / kLayoutPoints));
+    font.setBold(layoutFont.bold());
+    font.setItalic(layoutFont.italic());
+    font.setUnderline(layoutFont.underline());
+    return font;
+}
+
+// The text a control shows in one line, if any, and the room the layout gives it.
+int TextRoom(const QWidget* widget, QString* text) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->textFormat() == Qt::RichText || label->wordWrap() || !label->pixmap().isNull()) {
+            return -1;
+        }
+        *text = label->text().remove(QLatin1Char('&'));
+        return label->contentsRect().width() - 2 * label->margin();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        *text = button->text().remove(QLatin1Char('&'));
+        const bool box = qobject_cast<const QCheckBox*>(widget) != nullptr;
+        return button->width() - (box ? 20 : 6);
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+        *text = frame->title().remove(QLatin1Char('&'));
+        return frame->width() - 16;
+    }
+    return -1;
+}
+
+QRect Scaled(const QRect& place, double scale) {
+    const auto at = [scale](int value) { return static_cast<int>(std::lround(value * scale)); };
+    return QRect(QPoint(at(place.left()), at(place.top())),
+                 QPoint(at(place.right() + 1) - 1, at(place.bottom() + 1) - 1));
+}
+
+QSize Scaled(const QSize& size, double scale) {
+    return {static_cast<int>(std::lround(size.width() * scale)),
+            static_cast<int>(std::lround(size.height() * scale))};
+}
+
+// Redraws a window built at the layout's font in the desktop's font: every text in the
+// desktop's font (larger texts larger by their ratio), every place and size larger by one
+// ratio, so nothing moves against anything else. The ratio is the desktop font's to the
+// layout's, or more where a text of this window would not fit its place otherwise.
+void FitToDesktopFont(QWidget* window, const QFont& desktop, double scale) {
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    QHash<QWidget*, QRect> places;
+    for (QWidget* widget : widgets) {
+        places.insert(widget, widget->geometry());
+    }
+    window->setFont(desktop);
+    for (QWidget* widget : widgets) {
+        if (widget != window && widget->testAttribute(Qt::WA_SetFont)) {
+            widget->setFont(DesktopFontFor(widget->font(), desktop));
+        }
+    }
+    for (QWidget* widget : widgets) {
+        QString text;
+        const int room = TextRoom(widget, &text);
+        if (room > 0 && !text.isEmpty() && widget->parentWidget() != nullptr &&
+            widget->parentWidget()->layout() == nullptr) {
+            // Two pixels to spare for rounding the places.
+            const double needed = (QFontMetricsF(widget->font()).horizontalAdvance(text) + 2.0) /
+                                  static_cast<double>(room);
+            scale = std::max(scale, needed);
+        }
+    }
+    for (QWidget* widget : widgets) {
+        QWidget* parent = widget->parentWidget();
+        if (widget->isWindow() || parent == nullptr || parent->layout() != nullptr ||
+            qobject_cast<QMainWindow*>(parent) != nullptr) {
+            continue;
+        }
+        if (widget->minimumSize() == widget->maximumSize()) {
+            widget->setFixedSize(Scaled(widget->size(), scale));
+        }
+        widget->setGeometry(Scaled(places.value(widget), scale));
+        if (auto* label = qobject_cast<QLabel*>(widget);
+            label != nullptr && !label->pixmap().isNull()) {
+            const QPixmap picture = label->pixmap();
+            QPixmap larger = picture.scaled(Scaled(picture.size(), scale), Qt::KeepAspectRatio,
+                                            Qt::SmoothTransformation);
+            larger.setDevicePixelRatio(picture.devicePixelRatio());
+            label->setPixmap(larger);
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button != nullptr && !button->icon().isNull()) {
+            // An icon never draws its picture larger than it is, so the picture grows here.
+            const QSize size = Scaled(button->iconSize(), scale);
+            const qreal ratio = button->devicePixelRatioF();
+            QPixmap larger =
+                button->icon()
+                    .pixmap(button->iconSize(), ratio)
+                    .scaled(Scaled(size, ratio), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            larger.setDevicePixelRatio(ratio);
+            button->setIcon(QIcon(larger));
+            button->setIconSize(size);
+        }
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        QWidget* client = main->centralWidget();
+        client->setFixedSize(Scaled(client->size(), scale));
+        main->setFixedSize(client->width(),
+                           client->height() + main->menuBar()->sizeHint().height());
+    } else if (window->minimumSize() == window->maximumSize()) {
+        window->setFixedSize(Scaled(window->size(), scale));
+    } else {
+        window->resize(Scaled(window->size(), scale));
+    }
+}
+
+// Keeps the program's font against a desktop theme that sets its own after the windows are
+// built, and fits each window to the desktop's font the first time it shows.
+class LookKeeper final : public QObject {
+public:
+    explicit LookKeeper(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationFontChange && watched == qApp &&
+            QApplication::font() != LayoutFont()) {
+            QApplication::setFont(LayoutFont());
+        }
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const DesktopLook& desktop = Desktop();
+            if (widget->isWindow() && desktop.font && !widget->property("desktopFit").toBool()) {
+                widget->setProperty("desktopFit", true);
+                FitToDesktopFont(widget, *desktop.font, desktop.scale);
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+std::optional<QFont> ImposedDesktopFont() {
+    // Only Linux desktops impose their font on the program's fixed layout; the platform's own
+    // default font there ("Sans Serif" 9) is no choice of the player's.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
+        return std::nullopt;
+    }
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (font.family() == QLatin1String("Sans Serif") && font.pointSizeF() == 9.0) {
+        return std::nullopt;
+    }
+    return font;
+}
+
+double DesktopScale() {
+    return Desktop().font ? Desktop().scale : 1.0;
+}
+
 void ApplyProgramLook() {
+    ApplyProgramLook(ImposedDesktopFont());
+}
+
+void ApplyProgramLook(const std::optional<QFont>& desktopFont) {
     // Families found in several foundries are listed as "Name [foundry]"; the name is enough.
     // Asking hasFamily() for each candidate instead costs a search per missing family.
     QStringList installed = QFontDatabase::families();
@@ -64,7 +255,26 @@ void ApplyProgramLook() {
             }
         }
     }
-    QApplication::setFont(ProgramFont(QStringLiteral("MS Sans Serif"), 8.25));
+    const QFont layout = LayoutFont();
+    QApplication::setFont(layout);
+    DesktopLook& desktop = Desktop();
+    desktop = {};
+    if (desktopFont) {
+        const QFontMetricsF theirs(*desktopFont);
+        const QFontMetricsF ours(layout);
+        // A wider family needs wider places as well as taller ones.
+        desktop.scale = std::max(theirs.height() / ours.height(),
+                                 theirs.averageCharWidth() / ours.averageCharWidth());
+        if (desktop.scale > 1.0) {
+            desktop.font = *desktopFont;
+        }
+    }
+    static LookKeeper* keeper = [] {
+        auto* watcher = new LookKeeper(qApp);
+        qApp->installEventFilter(watcher);
+        return watcher;
+    }();
+    (void)keeper;
 }
 
 QFont ProgramFont(const QString& family, qreal points, bool bold, bool italic) {
@@ -81,7 +291,10 @@ void ShrinkFontToFit(QWidget* widget, const QString& text, int width) {
     while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 6.0) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
     }
-    widget->setFont(font);
+    // A text that fits keeps the font it inherits, so that a desktop's font reaches it.
+    if (font != widget->font()) {
+        widget->setFont(font);
+    }
 }
 
 namespace {

@@ -3,12 +3,23 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QWidget;
 
 // The program's fonts, with substitutes where a system lacks the Windows fonts it asks for.
+// Windows are built at the layout's font. Under a desktop font larger than it, each window is
+// drawn in the desktop's font the first time it shows, and grows by the desktop font's ratio
+// to the layout's (more where one of its texts needs it), so nothing is clipped or squeezed.
 void ApplyProgramLook();
+void ApplyProgramLook(const std::optional<QFont>& desktopFont);
+
+// The font the desktop's theme imposes, if any (Linux desktops only).
+[[nodiscard]] std::optional<QFont> ImposedDesktopFont();
+
+// How much larger the windows are drawn than the layout: 1 without a desktop font.
+[[nodiscard]] double DesktopScale();
 
 [[nodiscard]] QFont ProgramFont(const QString& family, qreal points, bool bold = false,
                                 bool italic = false);

@@ -1,10 +1,17 @@
 // The program's looks under desktop themes: contrast of its coloured texts in light, dark and
 // high-contrast palettes, measured on the painted pixels.
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QtTest>
 
+#include "ui/aboutwindow.h"
+#include "ui/historywindow.h"
+#include "ui/optionswindow.h"
 #include "ui/splashwindow.h"
+#include "ui/statswindow.h"
 #include "uitest.h"
 
 namespace {
@@ -70,11 +77,16 @@ class TestLook : public QObject {
 
 private slots:
     void initTestCase() { PrepareUiTests(); }
-    void cleanup() { QApplication::setPalette(QPalette()); }
+    void cleanup() {
+        QApplication::setPalette(QPalette());
+        ApplyProgramLook(std::nullopt);
+    }
 
     void colouredTextsReadOnEveryPalette_data();
     void colouredTextsReadOnEveryPalette();
     void poolOnlyStaysClearOfTheFrame();
+    void windowsGrowWithTheDesktopFont_data();
+    void windowsGrowWithTheDesktopFont();
 };
 
 void TestLook::colouredTextsReadOnEveryPalette_data() {
@@ -150,6 +162,89 @@ void TestLook::poolOnlyStaysClearOfTheFrame() {
     QVERIFY(!Control<QLabel>(frame, "lblNoDiceSuccess")
                  ->geometry()
                  .intersects(Control<QLabel>(frame, "lblFailure")->geometry()));
+}
+
+void TestLook::windowsGrowWithTheDesktopFont_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::newRow("no desktop font") << 0.0;
+    QTest::newRow("DejaVu Sans 10") << 10.0;
+    QTest::newRow("DejaVu Sans 12") << 12.0;
+    QTest::newRow("DejaVu Sans 14") << 14.0;
+}
+
+void TestLook::windowsGrowWithTheDesktopFont() {
+    QFETCH(qreal, points);
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPointSizeF(points);
+    ApplyProgramLook(points > 0 ? std::optional<QFont>(desktop) : std::nullopt);
+    const double scale = DesktopScale();
+    QCOMPARE(scale > 1.0, points > 0);
+
+    ProgramDir dir;
+    std::unique_ptr<Program> program = dir.start();
+    MainWindow* main = program->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    for (const char* item : {"mnuEinstellungen", "mnuStatistiken", "mnuVerlauf", "mnuAbout"}) {
+        main->findChild<QAction*>(QLatin1String(item))->trigger();
+    }
+    SplashWindow splash;
+    splash.show();
+    QList<QWidget*> windows{main,
+                            main->optionsWindow(),
+                            main->statsWindow(),
+                            main->historyWindow(),
+                            main->aboutWindow(),
+                            &splash};
+
+    // The main window's client area grows by one ratio both ways, at least the font's.
+    const QSize client = main->centralWidget()->size();
+    if (points == 0) {
+        QCOMPARE(client, QSize(313, 368));
+        QCOMPARE(main->font().pointSizeF(), 8.25);
+    } else {
+        QVERIFY2(client.width() >= 313 * scale - 1, qPrintable(QString::number(scale)));
+        QVERIFY(std::abs(client.width() / 313.0 - client.height() / 368.0) < 0.01);
+    }
+    const qreal windowPoints = points > 0 ? points : 8.25;
+    for (QWidget* window : windows) {
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->window() != window || !widget->isVisibleTo(window)) {
+                continue;
+            }
+            const QString where = window->objectName() + QLatin1Char('/') + widget->objectName();
+            QString text;
+            int room = -1;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                if (label->textFormat() != Qt::RichText && label->pixmap().isNull()) {
+                    text = label->text().remove(QLatin1Char('&'));
+                    room = label->contentsRect().width();
+                }
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                text = button->text().remove(QLatin1Char('&'));
+                room = button->width() - (qobject_cast<QCheckBox*>(button) ? 18 : 4);
+            }
+            if (text.isEmpty() || room < 0) {
+                continue;
+            }
+            // Nothing shrunk below the window's font, nothing clipped.
+            // (Without a desktop font, a substitute font that runs wider is shrunk to fit.)
+            QVERIFY2(points == 0 || widget->font().pointSizeF() >= windowPoints - 0.01,
+                     qPrintable(where + QLatin1Char(' ') + text));
+            const QFontMetrics metrics(widget->font());
+            for (const QString& line : text.split(QLatin1Char('\n'))) {
+                QVERIFY2(metrics.horizontalAdvance(line) <= room,
+                         qPrintable(QStringLiteral("%1 clips %2: %3 > %4")
+                                        .arg(where, line)
+                                        .arg(metrics.horizontalAdvance(line))
+                                        .arg(room)));
+            }
+            QVERIFY2(metrics.height() * text.count(QLatin1Char('\n')) + metrics.ascent() <=
+                         widget->height(),
+                     qPrintable(where + QLatin1String(" too low for ") + text));
+        }
+    }
 }
 
 QTEST_MAIN(TestLook)
