@@ -124,6 +124,7 @@ QSize Scaled(const QSize& size, double scale) {
 // ratio, so nothing moves against anything else. The ratio is the desktop font's to the
 // layout's, or more where a text of this window would not fit its place otherwise.
 void FitToDesktopFont(QWidget* window, const QFont& desktop, double scale) {
+    window->setProperty("layoutSize", window->size());
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     QHash<QWidget*, QRect> places;
@@ -142,9 +143,12 @@ void FitToDesktopFont(QWidget* window, const QFont& desktop, double scale) {
         if (room > 0 && !text.isEmpty() && widget->parentWidget() != nullptr &&
             widget->parentWidget()->layout() == nullptr) {
             // Two pixels to spare for rounding the places.
-            const double needed = (QFontMetricsF(widget->font()).horizontalAdvance(text) + 2.0) /
-                                  static_cast<double>(room);
-            scale = std::max(scale, needed);
+            const QFontMetricsF metrics(widget->font());
+            for (const QString& line : text.split(QLatin1Char('\n'))) {
+                const double needed =
+                    (metrics.horizontalAdvance(line) + 2.0) / static_cast<double>(room);
+                scale = std::max(scale, needed);
+            }
         }
     }
     for (QWidget* widget : widgets) {

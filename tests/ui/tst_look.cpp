@@ -209,6 +209,12 @@ void TestLook::windowsGrowWithTheDesktopFont() {
     for (QWidget* window : windows) {
         QVERIFY(window != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Every window grows by about the same ratio; none runs away.
+        const QSize layout = window->property("layoutSize").toSize();
+        if (layout.isValid()) {
+            QVERIFY2(window->width() <= layout.width() * scale * 1.25 + 2,
+                     qPrintable(window->objectName()));
+        }
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             if (widget->window() != window || !widget->isVisibleTo(window)) {
                 continue;
