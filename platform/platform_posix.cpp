@@ -442,6 +442,8 @@ struct SafeWriter::State {
     void Prepare(const std::string& file);
     void PrepareBeside();
     void PrepareJournal();
+    void Write(std::string_view bytes);
+    void StartWriteback(off_t from);
     void Flush();
     void Discard() {
         fd = Descriptor();
@@ -545,11 +547,29 @@ void SafeWriter::State::PrepareJournal() {
     failure = FailureOf(error);
 }
 
-void SafeWriter::State::Flush() {
-    if (failure == Failure::None && !buffer.empty()) {
-        failure = WriteAll(fd.get(), buffer, written);
-        written += static_cast<off_t>(buffer.size());
+void SafeWriter::State::Write(std::string_view bytes) {
+    if (failure == Failure::None && !bytes.empty()) {
+        failure = WriteAll(fd.get(), bytes, written);
+        written += static_cast<off_t>(bytes.size());
     }
+}
+
+void SafeWriter::State::StartWriteback(off_t from) {
+#ifdef __linux__
+    // The disk starts on what is written while the next pieces are made, so that Commit's sync
+    // waits only for the last of them. A system that cannot start it early syncs it all there.
+    if (failure == Failure::None && written > from &&
+        ::sync_file_range(fd.get(), from, written - from, SYNC_FILE_RANGE_WRITE) != 0 &&
+        errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != ESPIPE) {
+        failure = FailureOf(errno);
+    }
+#else
+    (void)from;
+#endif
+}
+
+void SafeWriter::State::Flush() {
+    Write(buffer);
     buffer.clear();
 }
 
@@ -598,10 +618,22 @@ void SafeWriter::Append(std::string_view bytes) {
     if (state_->failure != Failure::None) {
         return;
     }
-    state_->buffer.append(bytes);
-    if (state_->buffer.size() >= 256 * 1024) {
-        state_->Flush();
+    // Small pieces are gathered into writes of a quarter of a megabyte; a piece that large by
+    // itself goes out as it is, without a copy.
+    constexpr std::size_t kPiece = 256 * 1024;
+    State& s = *state_;
+    if (s.buffer.size() + bytes.size() < kPiece) {
+        s.buffer.append(bytes);
+        return;
     }
+    const off_t from = s.written;
+    s.Flush();
+    if (bytes.size() >= kPiece) {
+        s.Write(bytes);
+    } else {
+        s.buffer.append(bytes);
+    }
+    s.StartWriteback(from);
 }
 
 Failure SafeWriter::Status() const {
