@@ -54,9 +54,14 @@ grep -E '^\[.*(kills|torn|missing)' "$logs/core_tests.log" || true
 # leaves QT_* variables of the Linux side out, so QT_QPA_PLATFORM=offscreen is set in the
 # prefix's own environment; Qt Test writes its report into a file under Wine.
 "$WINE" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
-# The offscreen platform on Windows finds fonts only in one folder: the ones Linux tests use.
-"$WINE" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR \
-    /d "$(windows_path /usr/share/fonts/truetype/liberation2)" /f >/dev/null 2>&1
+# The offscreen platform on Windows finds fonts only in one folder: there go the ones the
+# Linux tests find through fontconfig.
+fonts="$build/test-fonts"
+rm -rf "$fonts"
+mkdir -p "$fonts"
+ln -s /usr/share/fonts/truetype/liberation2/*.ttf /usr/share/fonts/truetype/dejavu/*.ttf "$fonts/"
+"$WINE" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(windows_path "$fonts")" /f \
+    >/dev/null 2>&1
 cp /usr/share/qt6/translations/qtbase_de.qm "$tests/ui/"
 for program in "$tests"/ui/tst_*.exe; do
     name="$(basename "$program" .exe)"
