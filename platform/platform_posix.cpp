@@ -149,12 +149,22 @@ constexpr std::size_t kSuffixLength = 6;
 Descriptor CreateUnique(const std::string& prefix, mode_t mode, std::string& name, int& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + RandomSuffix();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            return Descriptor(fd);
+        Descriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (!fd.valid()) {
+            if (errno != EEXIST) {
+                break;
+            }
+            continue;
         }
-        if (errno != EEXIST) {
-            break;
+        // The lock tells the next writer's clean-up that this file is no leftover; it lasts
+        // until the file has its final name. A clean-up that took the name in the moment before
+        // the lock has removed it: then another name.
+        // A file system without such locks keeps the file all the same.
+        const bool locked = ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+        struct stat status {};
+        if ((locked || errno != EWOULDBLOCK) && ::fstat(fd.get(), &status) == 0 &&
+            status.st_nlink > 0) {
+            return fd;
         }
     }
     error = errno;
@@ -654,8 +664,10 @@ Failure SafeWriter::Status() const {
 Failure SafeWriter::Commit(const std::optional<FileStamp>& expected) {
     State& s = *state_;
     s.Flush();
-    if (s.failure == Failure::None) {
-        s.failure = SyncAndClose(s.fd, Failure::None);
+    // Synced but still open: its lock keeps the clean-up of other writers off it until it has
+    // its final name.
+    if (s.failure == Failure::None && ::fsync(s.fd.get()) != 0) {
+        s.failure = FailureOf(errno);
     }
     if (s.failure != Failure::None) {
         s.Discard();
@@ -672,6 +684,7 @@ Failure SafeWriter::Commit(const std::optional<FileStamp>& expected) {
         }
     }
     s.failure = s.inPlace ? s.CommitInPlace() : s.CommitBeside(expected);
+    s.fd = Descriptor();
     return s.failure;
 }
 
@@ -716,8 +729,15 @@ void CleanUpAfterKilledWriters(const std::string& file) {
             }
             const std::string leftover = JoinPath(folder, name);
             struct stat found {};
-            if (::lstat(leftover.c_str(), &found) == 0 && S_ISREG(found.st_mode) &&
-                found.st_uid == ::geteuid()) {
+            if (::lstat(leftover.c_str(), &found) != 0 || !S_ISREG(found.st_mode) ||
+                found.st_uid != ::geteuid()) {
+                continue;
+            }
+            // A writer still at work holds its file's lock, also one that writes a file that
+            // does not exist yet, without the settings lock.
+            const Descriptor held(
+                ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+            if (held.valid() && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0) {
                 ::unlink(leftover.c_str());
             }
         }

@@ -547,6 +547,23 @@ TEST(Faults, NextWriteRemovesWhatKilledWritersLeft) {
     }
 }
 
+TEST(Faults, CleanUpSparesTheNewFileOfAWriterStillAtWork) {
+    // A writer that creates the settings file holds no settings lock yet. When another copy
+    // makes the file first and writes again, that copy's clean-up must not take the writer's
+    // new file for a leftover: the writer's link would then find nothing, and its change fail.
+    TempDir dir;
+    const std::string file = dir.File("trevask_dice.dat");
+    WriteBytes(file, FileWith(0));
+    const std::string killed = file + ".tmp-Killed";
+    WriteBytes(killed, "[Settings]\n");
+    platform::SafeWriter atWork(file);
+    atWork.Append(FileWith(7));
+    platform::CleanUpAfterKilledWriters(file);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(atWork.Commit(), platform::Failure::None);
+    EXPECT_EQ(ReadBytes(file), FileWith(7));
+}
+
 }  // namespace
 
 #endif
