@@ -30,7 +30,7 @@ KampfrundeWindow::KampfrundeWindow(CombatRound& round, QWidget* parent)
     setObjectName(QStringLiteral("frmKampfrunde"));
     setWindowTitle(tr("Kampfrunde"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(kFixedDialogFlags);
+    setWindowFlags(kCompanionFlags | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(645, 305);
 
     auto* caption = new QLabel(tr("&Kämpfer"), this);

@@ -175,9 +175,11 @@ MainWindow::MainWindow(ProgramSettings& settings, SettingsWriter& writer, QWidge
 }
 
 MainWindow::~MainWindow() {
-    // Verlauf and Statistiken are windows of their own, not children of this one.
+    // The companions are windows of their own, not children of this one.
     delete history_.data();
     delete stats_.data();
+    delete proben_.data();
+    delete kampfrunde_.data();
 }
 
 OptionsWindow* MainWindow::optionsWindow() const {
@@ -576,9 +578,9 @@ void MainWindow::mnuProbenClicked() {
         return;
     }
     proben_ = new ProbenWindow(
-        probes_, [this] { return currentProbe(); }, this);
+        probes_, [this] { return currentProbe(); }, nullptr);
     connect(proben_, &ProbenWindow::probeChosen, this, &MainWindow::probeChosen);
-    proben_->show();
+    placeCompanion(proben_);
 }
 
 void MainWindow::probeChosen(int index, bool roll) {
@@ -616,12 +618,12 @@ void MainWindow::mnuKampfrundeClicked() {
             std::make_unique<CombatRound>(settings_, writer_, DecimalSeparator(), MessageBoxSink());
         round_->Load();
     }
-    kampfrunde_ = new KampfrundeWindow(*round_, this);
+    kampfrunde_ = new KampfrundeWindow(*round_, nullptr);
     connect(kampfrunde_, &KampfrundeWindow::rolled, this, &MainWindow::addInitiativeRolls);
     connect(this, &MainWindow::initiativeChanged, kampfrunde_,
             &KampfrundeWindow::initiativeChanged);
     connect(kampfrunde_, &KampfrundeWindow::initiativeEdited, this, &MainWindow::initiativeChanged);
-    kampfrunde_->show();
+    placeCompanion(kampfrunde_);
 }
 
 void MainWindow::addInitiativeRolls(const std::vector<HistoryEntry>& entries) {
@@ -635,6 +637,10 @@ void MainWindow::addInitiativeRolls(const std::vector<HistoryEntry>& entries) {
 void MainWindow::showCompanion(QWidget* window) {
     // A disabled Karma button clicks to nothing, from there as from here.
     window->addActions(companionKeys_);
+    placeCompanion(window);
+}
+
+void MainWindow::placeCompanion(QWidget* window) {
     // A window of its own shows in the task bar: with the program's icon.
     window->setWindowIcon(windowIcon());
     companionPlaces_->show(window);

@@ -108,7 +108,10 @@ private:
     void mnuStatistikenClicked();
     void mnuAboutClicked();
     // Verlauf and Statistiken open beside this window and pass its keys on to it.
+    // Verlauf and Statistiken also take the main window's roll keys; Proben and Kampfrunde,
+    // whose Enter and Alt+I are their own, are only placed beside it.
     void showCompanion(QWidget* window);
+    void placeCompanion(QWidget* window);
     void attributeChosen(int value);
     void mnuProbenClicked();
     // A saved test into the fields, or nothing when there is none at `index`; `roll` rolls it.

@@ -13,8 +13,8 @@ constexpr Qt::WindowFlags kFixedDialogFlags = Qt::Dialog | Qt::WindowTitleHint |
                                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                               Qt::MSWindowsFixedSizeDialogHint;
 
-// The main window's companions, Verlauf and Statistiken: ordinary windows of their own, which
-// the main window can cover and the player can send behind it.
+// The main window's companions, Verlauf, Statistiken, Proben and Kampfrunde: ordinary windows of
+// their own, which the main window can cover and the player can send behind it.
 constexpr Qt::WindowFlags kCompanionFlags =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
     Qt::WindowCloseButtonHint;
@@ -28,8 +28,7 @@ void CentreOnScreen(QWidget* window);
 // fits whole on no side, the side with the most room, the window made smaller to fit it but
 // not below `minimum`. Where even that fails, the place on the screen at its full size that
 // covers the least of the main window.
-[[nodiscard]] QRect PlaceBeside(const QRect& screen, const QRect& main, QSize size,
-                                QSize minimum);
+[[nodiscard]] QRect PlaceBeside(const QRect& screen, const QRect& main, QSize size, QSize minimum);
 
 // Shows the main window's companions: beside the main window the first time, and afterwards
 // where the player left them, at the size they were given, for the rest of the run.

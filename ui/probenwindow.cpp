@@ -28,7 +28,7 @@ ProbenWindow::ProbenWindow(ProbenTable& table, std::function<std::optional<Probe
     setObjectName(QStringLiteral("frmProben"));
     setWindowTitle(tr("Proben"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(kFixedDialogFlags);
+    setWindowFlags(kCompanionFlags | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(473, 265);
 
     auto* caption = new QLabel(tr("&Gespeicherte Proben"), this);

@@ -1,5 +1,7 @@
 // The window "Proben": the main window's fields saved as a named test, chosen again by click,
 // Enter, double click or Alt+1 … Alt+9, and kept in the settings file.
+#include <algorithm>
+
 #include <QAction>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -257,7 +259,10 @@ void TestProben::accessKeysAndNames() {
     QCOMPARE(list()->accessibleName(), QStringLiteral("Gespeicherte Proben"));
     // Opening it twice shows the one window.
     main_->findChild<QAction*>(QStringLiteral("mnuProben"))->trigger();
-    QCOMPARE(main_->findChildren<ProbenWindow*>().size(), 1);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget* w) { return qobject_cast<ProbenWindow*>(w) != nullptr; }),
+             1);
 }
 
 QTEST_MAIN(TestProben)
