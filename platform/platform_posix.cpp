@@ -131,9 +131,16 @@ std::string BaseName(const std::string& path) {
 std::string RandomSuffix() {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937_64 random(
-        std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()) << 32 ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // Seeded again in a forked child, which would otherwise pick the very names its parent
+    // picks next.
+    thread_local pid_t seededIn = -1;
+    thread_local std::mt19937_64 random;
+    if (seededIn != ::getpid()) {
+        seededIn = ::getpid();
+        random.seed(std::random_device{}() ^ static_cast<std::uint64_t>(seededIn) << 32 ^
+                    static_cast<std::uint64_t>(
+                        std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
     std::string suffix(6, 'x');
     for (char& c : suffix) {
         c = kLetters[random() % (sizeof kLetters - 1)];
