@@ -1,11 +1,9 @@
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -88,26 +86,6 @@ Failure WriteWhole(int fd, std::string_view bytes) {
 }
 
 }  // namespace
-
-std::string UserDataDir() {
-    const char* home = std::getenv("HOME");
-    std::string homeDir = home != nullptr ? home : "";
-    if (homeDir.empty()) {
-        if (const passwd* user = ::getpwuid(::getuid())) {
-            homeDir = user->pw_dir != nullptr ? user->pw_dir : "";
-        }
-    }
-#ifdef __APPLE__
-    return homeDir.empty() ? std::string() : homeDir + "/Library/Application Support/Trevask Dice";
-#else
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return JoinPath(data, "trevask-dice");
-    }
-    return homeDir.empty() ? std::string() : homeDir + "/.local/share/trevask-dice";
-#endif
-}
 
 Failure AppendLine(const std::string& path, std::string_view line, std::chrono::milliseconds wait,
                    std::uint64_t& sizeAfter) {

@@ -30,17 +30,6 @@ std::wstring ToWide(std::string_view utf8) {
     return wide;
 }
 
-std::string ToUtf8(std::wstring_view wide) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) {
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                              size, nullptr, nullptr);
-    }
-    return utf8;
-}
-
 Failure FailureFrom(DWORD error) {
     switch (error) {
         case ERROR_DISK_FULL:
@@ -123,11 +112,7 @@ Failure WriteWhole(HANDLE file, std::string_view bytes) {
 }  // namespace
 
 std::string UserDataDir() {
-    const wchar_t* appData = ::_wgetenv(L"APPDATA");
-    if (appData == nullptr || appData[0] == L'\0') {
-        return {};
-    }
-    return JoinPath(ToUtf8(appData), "Trevask Dice");
+    return UserSettingsDir();  // %APPDATA%\\Trevask Dice keeps both
 }
 
 Failure AppendLine(const std::string& path, std::string_view line, std::chrono::milliseconds wait,

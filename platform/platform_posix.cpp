@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/journal.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -827,7 +828,12 @@ bool MakeDirectories(const std::string& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-std::string UserSettingsDir() {
+namespace {
+
+// The program's folder under a base directory of the user's: $XDG_CONFIG_HOME for settings,
+// $XDG_DATA_HOME for what it keeps, each with its default below the home directory; on macOS
+// both are Application Support.
+std::string UserDir(const char* variable, const char* underHome) {
     const char* home = std::getenv("HOME");
     std::string homeDir = home != nullptr ? home : "";
     if (homeDir.empty()) {
@@ -836,15 +842,27 @@ std::string UserSettingsDir() {
         }
     }
 #ifdef __APPLE__
+    (void)variable;
+    (void)underHome;
     return homeDir.empty() ? std::string() : homeDir + "/Library/Application Support/Trevask Dice";
 #else
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/') {
-        return JoinPath(config, "trevask-dice");
+    // A relative base directory is invalid and ignored, as the base directory rules say.
+    const char* base = std::getenv(variable);
+    if (base != nullptr && base[0] == '/') {
+        return JoinPath(base, "trevask-dice");
     }
-    return homeDir.empty() ? std::string() : homeDir + "/.config/trevask-dice";
+    return homeDir.empty() ? std::string() : homeDir + underHome + "/trevask-dice";
 #endif
+}
+
+}  // namespace
+
+std::string UserSettingsDir() {
+    return UserDir("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string UserDataDir() {
+    return UserDir("XDG_DATA_HOME", "/.local/share");
 }
 
 namespace {
