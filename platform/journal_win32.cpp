@@ -1,53 +1,19 @@
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <algorithm>
 #include <cwchar>
 #include <thread>
 #include <utility>
 
 #include "platform/journal.h"
+#include "platform/win32_common.h"
 
 namespace platform {
+
+using win32::FailureOf;
+using win32::Wide;
 
 namespace {
 
 constexpr DWORD kShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::wstring ToWide(std::string_view utf8) {
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0) {
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                              size);
-    }
-    return wide;
-}
-
-Failure FailureFrom(DWORD error) {
-    switch (error) {
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return Failure::NoSpace;
-        case ERROR_WRITE_PROTECT:
-            return Failure::ReadOnly;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return Failure::Locked;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_FILE_NOT_FOUND:
-            return Failure::FolderNotWritable;
-        default:
-            return Failure::Other;
-    }
-}
 
 class OwnedHandle {
 public:
@@ -74,11 +40,11 @@ private:
 // process is killed.
 OwnedHandle LockJournal(const std::string& path, bool alone, std::chrono::milliseconds wait,
                         Failure& failure) {
-    OwnedHandle handle(::CreateFileW(ToWide(path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+    OwnedHandle handle(::CreateFileW(Wide(path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
                                      kShareEverything, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN,
                                      nullptr));
     if (!handle.valid()) {
-        failure = FailureFrom(::GetLastError());
+        failure = FailureOf(::GetLastError());
         return handle;
     }
     const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (alone ? LOCKFILE_EXCLUSIVE_LOCK : 0);
@@ -102,7 +68,7 @@ Failure WriteWhole(HANDLE file, std::string_view bytes) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
-            return FailureFrom(::GetLastError());
+            return FailureOf(::GetLastError());
         }
         bytes.remove_prefix(written);
     }
@@ -127,10 +93,10 @@ Failure AppendLine(const std::string& path, std::string_view line, std::chrono::
     // and two copies appending at once then overwrote each other's lines. One roll's line
     // holds it for a moment only.
     OwnedHandle file(
-        ::CreateFileW(ToWide(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        ::CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                       kShareEverything, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
-        return FailureFrom(::GetLastError());
+        return FailureOf(::GetLastError());
     }
     failure = WriteWhole(file.get(), line);
     if (failure != Failure::None) {
@@ -138,7 +104,7 @@ Failure AppendLine(const std::string& path, std::string_view line, std::chrono::
     }
     LARGE_INTEGER size{};
     sizeAfter = ::GetFileSizeEx(file.get(), &size) ? static_cast<std::uint64_t>(size.QuadPart) : 0;
-    return file.Close() ? Failure::None : FailureFrom(::GetLastError());
+    return file.Close() ? Failure::None : FailureOf(::GetLastError());
 }
 
 Failure RewriteJournal(const std::string& path,
@@ -163,25 +129,25 @@ Failure RewriteJournal(const std::string& path,
     }
     const std::string& next = *rewritten;
     // A rewrite killed half-way leaves only this file, which the next one truncates.
-    const std::wstring temporary = ToWide(path + ".neu");
+    const std::wstring temporary = Wide(path + ".neu");
     {
         OwnedHandle out(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!out.valid()) {
-            return FailureFrom(::GetLastError());
+            return FailureOf(::GetLastError());
         }
         failure = WriteWhole(out.get(), next);
         if (failure == Failure::None && !::FlushFileBuffers(out.get())) {
-            failure = FailureFrom(::GetLastError());
+            failure = FailureOf(::GetLastError());
         }
         if (failure == Failure::None && !out.Close()) {
-            failure = FailureFrom(::GetLastError());
+            failure = FailureOf(::GetLastError());
         }
     }
     if (failure == Failure::None &&
-        !::MoveFileExW(temporary.c_str(), ToWide(path).c_str(),
+        !::MoveFileExW(temporary.c_str(), Wide(path).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        failure = FailureFrom(::GetLastError());
+        failure = FailureOf(::GetLastError());
     }
     if (failure != Failure::None) {
         ::DeleteFileW(temporary.c_str());

@@ -1,21 +1,13 @@
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <cwchar>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/win32_common.h"
 
 namespace platform {
 
-namespace {
+namespace win32 {
 
 std::wstring Wide(std::string_view utf8) {
     if (utf8.empty()) {
@@ -28,6 +20,35 @@ std::wstring Wide(std::string_view utf8) {
                           size);
     return wide;
 }
+
+Failure FailureOf(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return Failure::NoSpace;
+        case ERROR_WRITE_PROTECT:
+            return Failure::ReadOnly;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            return Failure::Locked;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_FILE_NOT_FOUND:
+            return Failure::FolderNotWritable;
+        default:
+            return Failure::Other;
+    }
+}
+
+}  // namespace win32
+
+using win32::FailureOf;
+using win32::Wide;
+
+namespace {
 
 std::string Utf8(const std::wstring& wide) {
     if (wide.empty()) {
@@ -69,28 +90,6 @@ private:
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-Failure FailureOf(DWORD error) {
-    switch (error) {
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return Failure::NoSpace;
-        case ERROR_WRITE_PROTECT:
-            return Failure::ReadOnly;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-        case ERROR_UNABLE_TO_REMOVE_REPLACED:
-        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
-        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
-            return Failure::Locked;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_FILE_NOT_FOUND:
-            return Failure::FolderNotWritable;
-        default:
-            return Failure::Other;
-    }
-}
 
 Failure WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
